@@ -20,9 +20,10 @@ MNGuest *MNGuestBuilder::add() const
         if (m_custom.contains(field))
             values.setValue(field, m_custom.value(field));
     }
-    return m_doc->addGuest(m_id, m_anonymous, display, m_title, m_first, m_last, m_suffix, m_meal,
-                           m_gender, m_age, m_locked, m_notes, m_picture, m_vip, m_rsvp, m_special,
-                           m_contact, values, m_group, m_rescore);
+    return m_doc->addGuest(m_idGiven ? m_id : newObjectId(), m_anonymous, display, m_title,
+                           m_first, m_last, m_suffix, m_meal, m_gender, m_age, m_locked, m_notes,
+                           m_picture, m_vip, m_rsvp, m_special, m_contact, values, m_group,
+                           m_rescore);
 }
 
 MNCustomValues customValuesById(const MNDocument &doc, const QList<QVariant> &values)
@@ -42,11 +43,11 @@ MNTableBuilder::MNTableBuilder(MNDocument &doc, const QString &name, int seats)
 
 MNTable *MNTableBuilder::add() const
 {
-    return m_doc->addTable(m_id, m_shape, m_name, m_across, m_down, m_across2, m_down2, m_sections,
-                           m_position, m_z, m_notes, m_vip, m_autoSize, m_sizeAcross, m_sizeDown,
-                           m_angle, m_usesCustomNumbers, m_customNumbers, m_numberedFrom,
-                           m_clockwise, m_bySection, m_spaceEvenly, m_colour, m_end1Curve,
-                           m_end2Curve);
+    return m_doc->addTable(m_idGiven ? m_id : newObjectId(), m_shape, m_name, m_across, m_down,
+                           m_across2, m_down2, m_sections, m_position, m_z, m_notes, m_vip,
+                           m_autoSize, m_sizeAcross, m_sizeDown, m_angle, m_usesCustomNumbers,
+                           m_customNumbers, m_numberedFrom, m_clockwise, m_bySection, m_spaceEvenly,
+                           m_colour, m_end1Curve, m_end2Curve);
 }
 
 MNGroup *MNPlanBuilder::group(const QString &name, const QString &id) const

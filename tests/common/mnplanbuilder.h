@@ -10,7 +10,8 @@
 // Nothing is added before add(). Guests default to an adult of undefined
 // gender with no RSVP, displayed as "first last"; tables to a round table with
 // its seats spaced evenly, numbered clockwise from 1, sized automatically.
-// Nothing rescores unless asked.
+// Guests and tables get a new id, as every element the program makes does,
+// unless one is given (an empty one too). Nothing rescores unless asked.
 #pragma once
 
 #include "mncontact.h"
@@ -39,6 +40,7 @@ public:
     MNGuestBuilder &id(const QString &value)
     {
         m_id = value;
+        m_idGiven = true;
         return *this;
     }
     MNGuestBuilder &anonymous(bool value = true)
@@ -140,6 +142,7 @@ public:
 private:
     MNDocument *m_doc;
     QString m_id;
+    bool m_idGiven = false;
     bool m_anonymous = false;
     QString m_display;
     bool m_ownDisplay = false;
@@ -184,6 +187,7 @@ public:
     MNTableBuilder &id(const QString &value)
     {
         m_id = value;
+        m_idGiven = true;
         return *this;
     }
     MNTableBuilder &shape(int value)
@@ -294,6 +298,7 @@ public:
 private:
     MNDocument *m_doc;
     QString m_id;
+    bool m_idGiven = false;
     int m_shape = 0;
     QString m_name;
     int m_across = 0;

@@ -1,5 +1,7 @@
 #include "mntestsupport.h"
 
+#include <QAction>
+
 #include "mnusersettings.h"
 
 #include <QDir>
@@ -49,4 +51,9 @@ QByteArray pngHeaderOnly(quint32 width, quint32 height)
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header)
             + chunk("IDAT", QByteArray("\x78\x9c\x03\x00\x00\x00\x00\x01", 8))
             + chunk("IEND", QByteArray());
+}
+
+QAction *windowAction(const QObject *window, const char *name)
+{
+    return window ? window->findChild<QAction *>(QLatin1String(name)) : nullptr;
 }

@@ -7,6 +7,8 @@
 #include <memory>
 
 class MNUserSettings;
+class QAction;
+class QObject;
 
 // Points the process's settings store at a fresh ini file in a temporary
 // folder for the life of the object, so no test touches the user's store.
@@ -35,3 +37,7 @@ QString testDataPath(const QString &name);
 // checksums it needs: what a picture too large to decode tells before it is
 // decoded.
 QByteArray pngHeaderOnly(quint32 width, quint32 height);
+
+// The window's action of that object name ("m_editUndoAction"); null when it
+// has none.
+QAction *windowAction(const QObject *window, const char *name);

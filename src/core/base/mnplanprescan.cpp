@@ -104,6 +104,30 @@ bool decodeValue(const char *raw, qsizetype size, QString &value)
     return true;
 }
 
+// The attribute whose name starts at i: its name, and its quoted value, which
+// starts at i when done and ends at close (its closing quote). False when
+// what stands there is no whole attribute.
+bool readAttribute(const char *data, qsizetype size, qsizetype &i, QByteArrayView &name,
+                   const char *&close)
+{
+    const qsizetype nameStart = i;
+    while (i < size && !isSpace(data[i]) && data[i] != '=' && data[i] != '>' && data[i] != '/')
+        ++i;
+    name = QByteArrayView(data + nameStart, i - nameStart);
+    while (i < size && isSpace(data[i]))
+        ++i;
+    if (name.isEmpty() || i >= size || data[i] != '=')
+        return false;
+    ++i;
+    while (i < size && isSpace(data[i]))
+        ++i;
+    if (i >= size || (data[i] != '"' && data[i] != '\''))
+        return false;
+    const char quote = data[i++];
+    close = static_cast<const char *>(std::memchr(data + i, quote, size_t(size - i)));
+    return close != nullptr;
+}
+
 } // namespace
 
 bool longValueError(const QByteArray &bytes, const MNPlanPrescan::LongValue &taken,
@@ -155,22 +179,9 @@ QHash<QByteArray, QString> elementAttributeValues(const QByteArray &bytes, qsize
             ++i;
         if (i >= size || data[i] == '>' || data[i] == '/')
             break;
-        const qsizetype nameStart = i;
-        while (i < size && !isSpace(data[i]) && data[i] != '=' && data[i] != '>' && data[i] != '/')
-            ++i;
-        const QByteArrayView name(data + nameStart, i - nameStart);
-        while (i < size && isSpace(data[i]))
-            ++i;
-        if (name.isEmpty() || i >= size || data[i] != '=')
-            break;
-        ++i;
-        while (i < size && isSpace(data[i]))
-            ++i;
-        if (i >= size || (data[i] != '"' && data[i] != '\''))
-            break;
-        const char quote = data[i++];
-        const char *close = static_cast<const char *>(std::memchr(data + i, quote, size_t(size - i)));
-        if (!close)
+        QByteArrayView name;
+        const char *close = nullptr;
+        if (!readAttribute(data, size, i, name, close))
             break;
         qsizetype valueSize = close - data - i;
         if (valueSize > maxBytes) {
@@ -274,24 +285,9 @@ MNPlanPrescan prescanPlan(const QByteArray &bytes)
                     i += 2;
                     break;
                 }
-                const qsizetype nameStart = i;
-                while (i < size && !isSpace(data[i]) && data[i] != '=' && data[i] != '>'
-                       && data[i] != '/')
-                    ++i;
-                const QByteArrayView name(data + nameStart, i - nameStart);
-                while (i < size && isSpace(data[i]))
-                    ++i;
-                if (name.isEmpty() || i >= size || data[i] != '=')
-                    break;
-                ++i;
-                while (i < size && isSpace(data[i]))
-                    ++i;
-                if (i >= size || (data[i] != '"' && data[i] != '\''))
-                    break;
-                const char quote = data[i++];
-                const char *close =
-                        static_cast<const char *>(std::memchr(data + i, quote, size_t(size - i)));
-                if (!close)
+                QByteArrayView name;
+                const char *close = nullptr;
+                if (!readAttribute(data, size, i, name, close))
                     break;
                 const qsizetype valueSize = close - data - i;
                 if (valueSize >= MNPlanPrescan::LongValueBytes) {

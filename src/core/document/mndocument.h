@@ -694,6 +694,8 @@ public:
     void setObjectPosition(class MNGraphicalObject *object, int x, int y);
     // Several objects moved at once (plan units): one rescoring, one change.
     void setObjectPositions(const QList<QPair<class MNGraphicalObject *, QPoint>> &positions);
+    // The same at the exact positions given, not rounded to whole units.
+    void setExactObjectPositions(const QList<QPair<class MNGraphicalObject *, QPointF>> &positions);
     void setObjectZ(class MNGraphicalObject *object, double z);
     // What the object covers on the floor plan round its position, in plan
     // units and as turned: a table with its chairs. Empty for a colour key.
@@ -900,7 +902,8 @@ public:
     // eventEditGroups and eventModified; no change emits nothing. For the
     // picture (-17) the value -1 takes the picture from pictureFile, which the
     // caller has had the user choose (guestPictureFileFilter); an empty or
-    // unreadable file changes nothing.
+    // unreadable file changes nothing. A value holding an MNPixmap is a
+    // choice made by the picture itself, whatever became of the store since.
     void setGuestsProperty(const QList<MNGuest *> &guests, int id, const QVariant &value,
                            const QString &pictureFile = QString());
     // Custom fields by exact name (the last of that name); an unknown name

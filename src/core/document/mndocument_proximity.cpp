@@ -29,7 +29,7 @@ void MNDocument::setProximityAmongGuests(const QList<MNGuest *> &guests, int lev
         for (qsizetype k = i + 1; k < listed.size(); ++k) {
             MNGuest *first = listed.at(i);
             MNGuest *second = listed.at(k);
-            if (first == second)
+            if (first == second || proximity(first, second) == level)
                 continue;
             setProximity(first, second, level, false, false);
             changed = true;

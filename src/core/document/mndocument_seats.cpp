@@ -236,6 +236,9 @@ void MNDocument::setProximity(MNGuest *guest1, MNGuest *guest2, int level, bool 
         || level > MNGuest::NearNotNextTo)
         return;
     const MNGuestPair pair = guestPair(guest1, guest2);
+    // The level they have already: nothing to mark or tell.
+    if (m_proximities.value(pair, MNGuest::Neutral) == level)
+        return;
     if (level == MNGuest::Neutral)
         m_proximities.remove(pair);
     else

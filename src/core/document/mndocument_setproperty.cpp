@@ -11,8 +11,10 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QMetaType>
 #include <QPixmap>
 #include <QSet>
+#include <QVariant>
 
 #include <limits>
 
@@ -126,7 +128,17 @@ void MNDocument::setGuestsProperty(const QList<MNGuest *> &guests, int id, const
     MNPixmap picture;
     MNPixmap *storedPicture = nullptr;
     int pictureValue = -2;
-    if (id == MNGuestProperty::PictureId) {
+    // A choice (from the list or the picture itself) that matches a guest's
+    // own default picture takes the guest's own picture away.
+    bool pictureChosen = false;
+    if (id == MNGuestProperty::PictureId && value.metaType() == QMetaType::fromType<MNPixmap>()) {
+        // The picture itself, as a menu entry holds it: an index into the
+        // choices would name another picture once the store changed.
+        picture = value.value<MNPixmap>();
+        if (picture.isNull())
+            return;
+        pictureChosen = true;
+    } else if (id == MNGuestProperty::PictureId) {
         bool ok = false;
         pictureValue = value.toInt(&ok);
         if (!ok)
@@ -140,6 +152,7 @@ void MNDocument::setGuestsProperty(const QList<MNGuest *> &guests, int id, const
             if (pictureValue >= choices.size())
                 return;
             picture = choices.at(pictureValue);
+            pictureChosen = true;
         } else if (pictureValue != RemovePicture) {
             return;
         }
@@ -295,8 +308,7 @@ void MNDocument::setGuestsProperty(const QList<MNGuest *> &guests, int id, const
                 changed = !guest->hasDefaultPicture();
                 if (changed)
                     guest->setPicture(nullptr);
-            } else if (pictureValue >= 0
-                       && pixmapsMatch(picture, guest->genderAgePicture(), false)) {
+            } else if (pictureChosen && pixmapsMatch(picture, guest->genderAgePicture(), false)) {
                 // The default picture of the guest's own gender and age is no
                 // picture of its own.
                 changed = guest->picture() != nullptr;

@@ -344,13 +344,22 @@ void MNDocument::setObjectPosition(MNGraphicalObject *object, int x, int y)
 
 void MNDocument::setObjectPositions(const QList<QPair<MNGraphicalObject *, QPoint>> &positions)
 {
+    QList<QPair<MNGraphicalObject *, QPointF>> exact;
+    exact.reserve(positions.size());
+    for (const auto &[object, point] : positions)
+        exact.append(qMakePair(object, QPointF(point)));
+    setExactObjectPositions(exact);
+}
+
+void MNDocument::setExactObjectPositions(
+        const QList<QPair<MNGraphicalObject *, QPointF>> &positions)
+{
     bool changed = false;
     bool tableWithGuestsMoved = false;
     bool tableMoved = false;
-    for (const auto &[object, point] : positions) {
+    for (const auto &[object, position] : positions) {
         if (!ownsObject(object))
             continue;
-        const QPointF position(point);
         if (object->position() == position)
             continue;
         object->setPosition(position);

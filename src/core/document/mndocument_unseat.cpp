@@ -75,6 +75,9 @@ void MNDocument::unassignGuests(const QList<MNGuest *> &guests, bool rescore, bo
         changedTables << table;
         changedSeats << TableSeat { table, seat };
     }
+    // None of them had a seat: nothing to tell.
+    if (changedGuests.isEmpty())
+        return;
     finishSeatChange(changedTables, rescore, notify, changedGuests, changedTables, changedSeats);
 }
 

@@ -938,9 +938,13 @@ void MNPlanWriterPrivate::writeVisualizationColours()
                                        colours.numColours(property));
         e.setInt(QStringLiteral("max_colours"),
                                        colours.maxColours(property));
-        e.setInt(QStringLiteral("next_colour"),
-                                       colours.nextColour(property));
         const MNVisualizationEntry &entry = colours.entry(property);
+        // The colours of a value without a text (a guest without tags) are not
+        // kept, so neither is the number it took: read back, the plan colours
+        // that value again and counts on to the number written before.
+        const int unkept = entry.colours.contains(QString()) ? 1 : 0;
+        e.setInt(QStringLiteral("next_colour"),
+                                       std::max(0, colours.nextColour(property) - unkept));
         for (auto it = entry.colours.cbegin(); it != entry.colours.cend(); ++it) {
             if (it.key().isEmpty())
                 continue;

@@ -15,7 +15,8 @@ namespace {
 // Plan units per metre.
 constexpr double kPlanUnitsPerMetre = 167.0;
 
-int roundAwayFromZero(qreal value)
+// The nearest whole pixel, halves away from zero.
+int nearestPixel(qreal value)
 {
     return int(std::lround(value));
 }
@@ -192,6 +193,6 @@ QBrush MNGradient::brush(int x, int y, int w, int h) const
 
 QBrush MNGradient::brush(const QRectF &rect) const
 {
-    return brush(roundAwayFromZero(rect.x()), roundAwayFromZero(rect.y()),
-                 roundAwayFromZero(rect.width()), roundAwayFromZero(rect.height()));
+    return brush(nearestPixel(rect.x()), nearestPixel(rect.y()),
+                 nearestPixel(rect.width()), nearestPixel(rect.height()));
 }

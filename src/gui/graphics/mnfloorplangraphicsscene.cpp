@@ -136,7 +136,8 @@ bool MNFloorPlanGraphicsScene::fitItemsIntoRoom()
 
 void MNFloorPlanGraphicsScene::onResizedByDrag()
 {
-    if (MNShellServices *shell = shellServices())
+    MNShellServices *shell = shellServices();
+    if (shell)
         shell->addUndoCheckpointFor(document(), tr("Resize room"));
     const int unit = document()->units();
     MNDimensions dimensions = document()->dimensions(unit);
@@ -145,6 +146,9 @@ void MNFloorPlanGraphicsScene::onResizedByDrag()
     dimensions.roomLength = convertLength(room.height(), MNUnitPlan, unit);
     document()->setDimensions(unit, dimensions);
     fitItemsIntoRoom();
+    // Dropped where it was taken up: no step.
+    if (shell)
+        shell->dropUnchangedUndoCheckpointFor(document());
     update();
     emit resizedByDrag();
 }

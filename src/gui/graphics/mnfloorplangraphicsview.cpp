@@ -539,7 +539,7 @@ bool MNFloorPlanGraphicsView::align(bool horizontally)
     bool moved = false;
     // Stored through the plan together: moved tables change who sits near
     // whom, and the plan is rescored once.
-    QList<QPair<MNGraphicalObject *, QPoint>> positions;
+    QList<QPair<MNGraphicalObject *, QPointF>> positions;
     for (MNGraphicsItem *item : items) {
         QPointF p = item->scenePos();
         const double current = horizontally ? p.y() : p.x();
@@ -551,11 +551,11 @@ bool MNFloorPlanGraphicsView::align(bool horizontally)
             p.setX(line);
         item->setPos(p);
         if (MNGraphicalObject *object = item->graphicalObject())
-            positions.append(qMakePair(object, p.toPoint()));
+            positions.append(qMakePair(object, p));
         moved = true;
     }
     if (document() && !positions.isEmpty())
-        document()->setObjectPositions(positions);
+        document()->setExactObjectPositions(positions);
     return moved;
 }
 

@@ -163,8 +163,9 @@ public slots:
 private:
     MNRenameTablesWindow *m_renameTablesWindow = nullptr;
     QObject *m_renameClickFilter = nullptr;
-    // Taken at the first name that changes while the window is open.
-    bool m_renameUndoTaken = false;
+    // The undo step of the names given since the window opened; 0 before
+    // the first.
+    quint64 m_renameUndoStep = 0;
 
     // Wall drawing: the "Insert Line" window, and the presses, moves,
     // double-clicks and Escape that draw a wall while it is open.

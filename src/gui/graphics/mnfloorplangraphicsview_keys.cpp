@@ -16,8 +16,6 @@
 #include <QKeyEvent>
 #include <QTimer>
 
-#include <cmath>
-
 namespace {
 
 bool hasSeats(const MNTable *table)
@@ -111,23 +109,33 @@ bool MNFloorPlanGraphicsView::nudgeSelection(int key, Qt::KeyboardModifiers modi
     if (!sameBurst && shell)
         shell->addUndoCheckpointFor(doc,
                                     QCoreApplication::translate("MNGraphicsItem", "Move item"));
-    m_nudgeBurst.undoStep = shell ? shell->currentUndoStep() : 0;
-    m_nudgeBurst.sceneClears = sceneClears;
-    m_nudgeBurst.objects = objects;
-    m_nudgeBurst.clock.start();
+    const quint64 burstStep = shell ? shell->currentUndoStep() : 0;
 
-    // Stored together, so the plan is rescored once per press.
-    QList<QPair<MNGraphicalObject *, QPoint>> positions;
+    // Stored together, so the plan is rescored once per press; exactly where
+    // the items stand, as a drag stores them.
+    QList<QPair<MNGraphicalObject *, QPointF>> positions;
     positions.reserve(items.size());
     for (MNGraphicsItem *item : std::as_const(items)) {
         item->setPos(item->pos() + delta);
         if (snapping)
             graphicsScene()->snapToGrid(item);
-        positions.append(qMakePair(item->graphicalObject(),
-                                   QPoint(int(std::lround(item->x())), int(std::lround(item->y())))));
+        positions.append(qMakePair(item->graphicalObject(), item->pos()));
     }
-    doc->setObjectPositions(positions);
+    doc->setExactObjectPositions(positions);
     doc->setNeedsSaving(true);
+
+    // Each press may end the burst: one that brought everything back where
+    // it was leaves no step, and the next press starts a burst of its own.
+    if (shell)
+        shell->dropUnchangedUndoCheckpointFor(doc);
+    if (shell && shell->currentUndoStep() != burstStep) {
+        m_nudgeBurst = NudgeBurst();
+    } else {
+        m_nudgeBurst.undoStep = burstStep;
+        m_nudgeBurst.sceneClears = sceneClears;
+        m_nudgeBurst.objects = objects;
+        m_nudgeBurst.clock.start();
+    }
 
     if (m_showGuideLinesOn && items.size() == 1) {
         m_guideItem = items.first();

@@ -65,20 +65,13 @@ bool MNFloorPlanGraphicsView::openRenameTablesWindow()
             return false;
         m_renameTablesWindow = window;
         setToolWindow(ToolWindow::RenameTables, window);
-        m_renameUndoTaken = false;
+        m_renameUndoStep = 0;
         window->move(mapToGlobal(QPoint(0, 0)));
         connect(window, &QObject::destroyed, this,
                 &MNFloorPlanGraphicsView::renameTablesDlgDestroyed);
         if (!m_renameClickFilter) {
             m_renameClickFilter = new RenameClickFilter(this);
             viewport()->installEventFilter(m_renameClickFilter);
-            // After an undo or another plan the step taken is gone: the next
-            // rename takes a new one.
-            if (MNDocument *doc = document()) {
-                const auto forgetStep = [this] { m_renameUndoTaken = false; };
-                connect(doc, &MNDocument::eventRefresh, this, forgetStep);
-                connect(doc, &MNDocument::eventClear, this, forgetStep);
-            }
         }
     }
     m_renameTablesWindow->show();
@@ -116,16 +109,18 @@ void MNFloorPlanGraphicsView::renameTableAt(const QPoint &viewportPos)
 
     // The number moves on even when the name stays as it was.
     const QString name = m_renameTablesWindow->takeNextName(true);
-    const QString before = table->name();
     MNShellServices *shell = shellServices();
-    const bool firstChange = !m_renameUndoTaken;
-    if (firstChange && shell)
-        shell->addUndoCheckpointFor(doc, tr("renumber/rename tables"));
-    doc->renameTable(table, name);
-    if (firstChange) {
-        if (table->name() != before)
-            m_renameUndoTaken = true;
-        else if (shell)
-            shell->dropUnchangedUndoCheckpointFor(doc);
+    if (!shell) {
+        doc->renameTable(table, name);
+        return;
     }
+    // The names given while the window stays open are one step, as long as
+    // the plan goes on from it: after any other step, or an undo, the next
+    // name takes a step of its own.
+    if (m_renameUndoStep == 0 || m_renameUndoStep != shell->currentUndoStep())
+        shell->addUndoCheckpointFor(doc, tr("renumber/rename tables"));
+    const quint64 step = shell->currentUndoStep();
+    doc->renameTable(table, name);
+    shell->dropUnchangedUndoCheckpointFor(doc);
+    m_renameUndoStep = shell->currentUndoStep() == step ? step : 0;
 }

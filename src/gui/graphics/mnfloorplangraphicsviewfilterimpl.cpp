@@ -1,6 +1,7 @@
 #include "mnfloorplangraphicsviewfilterimpl.h"
 
 #include "mnballoontips.h"
+#include "mnbusylock.h"
 #include "mncursors.h"
 #include "mncustomvizbuttonswidget.h"
 #include "mndialoghelpers.h"
@@ -899,22 +900,31 @@ void MNFloorPlanGraphicsViewFilterImpl::zoomOut()
         m_view->zoomOut();
 }
 
-void MNFloorPlanGraphicsViewFilterImpl::rotateClockwise()
+// As the Edit menu runs the same commands: not while another task runs, and
+// one that changes nothing (refused on a frozen plan) leaves no step once its
+// command lock ends.
+void MNFloorPlanGraphicsViewFilterImpl::runViewCommand(const QString &undoLabel,
+                                                       void (MNFloorPlanGraphicsView::*command)())
 {
     if (!m_view)
         return;
+    MNCommandLock lock;
+    if (!lock.acquired())
+        return;
+    MNBusyCursor busy;
     if (MNShellServices *shell = shellServices())
-        shell->addUndoCheckpointFor(m_view->document(), tr("Rotate clockwise"));
-    m_view->rotateClockwise();
+        shell->addUndoCheckpointFor(m_view->document(), undoLabel);
+    (m_view->*command)();
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::rotateClockwise()
+{
+    runViewCommand(tr("Rotate clockwise"), &MNFloorPlanGraphicsView::rotateClockwise);
 }
 
 void MNFloorPlanGraphicsViewFilterImpl::rotateAntiClockwise()
 {
-    if (!m_view)
-        return;
-    if (MNShellServices *shell = shellServices())
-        shell->addUndoCheckpointFor(m_view->document(), tr("Rotate anti-clockwise"));
-    m_view->rotateAntiClockwise();
+    runViewCommand(tr("Rotate anti-clockwise"), &MNFloorPlanGraphicsView::rotateAntiClockwise);
 }
 
 void MNFloorPlanGraphicsViewFilterImpl::freezeFloorPlan(bool on)
@@ -974,19 +984,18 @@ void MNFloorPlanGraphicsViewFilterImpl::layoutTables()
 
 void MNFloorPlanGraphicsViewFilterImpl::align(bool horizontally)
 {
-    if (!m_view || refuseWhileFrozen(tr("Uncheck '%1' to align items.")))
+    if (!m_view)
+        return;
+    MNCommandLock lock;
+    if (!lock.acquired() || refuseWhileFrozen(tr("Uncheck '%1' to align items.")))
         return;
     MNBusyCursor busy;
-    MNShellServices *shell = shellServices();
-    if (shell)
-        shell->addUndoCheckpointFor(m_view->document(),
-                                    horizontally ? tr("Align horizontal") : tr("Align vertical"));
-    const bool moved = horizontally ? m_view->alignHorizontally() : m_view->alignVertically();
-    if (moved)
+    // Already in line, the step goes again when the lock ends.
+    if (MNShellServices *shell = shellServices())
+        shell->addUndoCheckpointFor(m_view->document(), horizontally ? tr("Align horizontal")
+                                                                     : tr("Align vertical"));
+    if (horizontally ? m_view->alignHorizontally() : m_view->alignVertically())
         markNeedsSaving();
-    else if (shell)
-        // Nothing moved: the step would only push real history out.
-        shell->dropUnchangedUndoCheckpointFor(m_view->document());
 }
 
 void MNFloorPlanGraphicsViewFilterImpl::onHorizAlign()
@@ -1001,11 +1010,7 @@ void MNFloorPlanGraphicsViewFilterImpl::onVertAlign()
 
 void MNFloorPlanGraphicsViewFilterImpl::moveToBack()
 {
-    if (!m_view)
-        return;
-    if (MNShellServices *shell = shellServices())
-        shell->addUndoCheckpointFor(m_view->document(), tr("Move to back"));
-    m_view->moveToBack();
+    runViewCommand(tr("Move to back"), &MNFloorPlanGraphicsView::moveToBack);
 }
 
 // View settings

@@ -167,6 +167,7 @@ private:
     // The critical refusal of a layout command while the plan is frozen;
     // true when refused.
     bool refuseWhileFrozen(const QString &message) const;
+    void runViewCommand(const QString &undoLabel, void (MNFloorPlanGraphicsView::*command)());
     void align(bool horizontally);
     void updateRenameTablesButton();
     void markNeedsSaving();

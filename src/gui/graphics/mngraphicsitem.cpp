@@ -11,7 +11,6 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -184,20 +183,6 @@ void MNGraphicsItem::translateBy(QGraphicsItem *item, double dx, double dy)
         item->setTransform(QTransform::fromTranslate(dx, dy), true);
 }
 
-// The plan objects still hold their positions from before the drag.
-bool MNGraphicsItem::movedByDrag(const MNGraphicsScene *scene) const
-{
-    const auto moved = [](const QGraphicsItem *item) {
-        const auto *graphicsItem = dynamic_cast<const MNGraphicsItem *>(item);
-        const MNGraphicalObject *object = graphicsItem ? graphicsItem->graphicalObject() : nullptr;
-        return object && !item->parentItem() && object->position() != item->pos();
-    };
-    if (moved(this))
-        return true;
-    const QList<QGraphicsItem *> selected = scene->selectedItems();
-    return std::any_of(selected.cbegin(), selected.cend(), moved);
-}
-
 void MNGraphicsItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 {
     QAbstractGraphicsShapeItem::mouseReleaseEvent(event);
@@ -206,12 +191,14 @@ void MNGraphicsItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
     MNGraphicsScene *own = graphicsScene();
     if (!own || !own->isFloorPlan() || event->button() != Qt::LeftButton)
         return;
-    // A click without movement records nothing, and so does a drag that
-    // moved nothing (a frozen plan, or an item brought back where it was).
-    if (event->scenePos() == event->buttonDownScenePos(Qt::LeftButton) || !movedByDrag(own))
+    // A click without movement records nothing, and an item that cannot be
+    // dragged (a frozen plan) moved nothing.
+    if (event->scenePos() == event->buttonDownScenePos(Qt::LeftButton)
+        || !(flags() & ItemIsMovable))
         return;
     // The plan object still holds the position from before the drag.
-    if (MNShellServices *shell = shellServices())
+    MNShellServices *shell = shellServices();
+    if (shell)
         shell->addUndoCheckpointFor(m_document,
                                     QCoreApplication::translate("MNGraphicsItem", "Move item"));
     const QRectF bounds = own->sceneRect();
@@ -220,6 +207,9 @@ void MNGraphicsItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
     if (cx != x() || cy != y())
         setPos(cx, cy);
     own->snapAllToGrid(true);
+    // Snapped or clamped back where it stood: no step.
+    if (shell)
+        shell->dropUnchangedUndoCheckpointFor(m_document);
 }
 
 QVariant MNGraphicsItem::itemChange(GraphicsItemChange change, const QVariant &value)

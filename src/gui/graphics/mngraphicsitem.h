@@ -84,9 +84,6 @@ protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
 
 private:
-    // Whether this item or any selected one stands elsewhere than its plan
-    // object.
-    bool movedByDrag(const MNGraphicsScene *scene) const;
     void listInScene();
     void unlistFromScene();
 

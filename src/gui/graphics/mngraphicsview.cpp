@@ -1095,7 +1095,10 @@ void MNGraphicsView::dropEvent(QDropEvent *event)
     MNShellServices *shell = shellServices();
     bool accepted = false;
     if (guests.isEmpty()) {
-        if (isInteractive() && shell && shell->getDocument() == document())
+        // A guest drag that names none of this plan's guests is refused:
+        // its contact cards are no file to import.
+        if (!data->hasFormat(MNDrag::guestMimeType()) && isInteractive() && shell
+            && shell->getDocument() == document())
             accepted = shell->postDroppedData(data);
     } else {
         const QPointF scenePos = mapToScene(roundedPos(event->position()).toPoint());

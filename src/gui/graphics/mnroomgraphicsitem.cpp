@@ -183,11 +183,23 @@ void MNRoomResizeGraphicsItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
 
 QPointF MNRoomResizeGraphicsItem::snappedPoint(const QPointF &eventPos) const
 {
-    const QPointF p = pos() + eventPos;
+    return snappedRoomPoint(pos() + eventPos);
+}
+
+QPointF MNRoomResizeGraphicsItem::snappedRoomPoint(const QPointF &p) const
+{
     double step = 0.0;
     if (!m_document->snapToGrid(MNUnitPlan, step) || step <= 0.0)
         step = convertLength(0.1, m_document->units(), MNUnitPlan);
     return QPointF(roundToStep(p.x(), step), roundToStep(p.y(), step));
+}
+
+// The event's own position in the handle is mapped with a scene transform
+// that Qt brings up to date only when it paints, so it lags behind a handle
+// that moved since; the room does not move.
+QPointF MNRoomResizeGraphicsItem::dragPoint(const QGraphicsSceneMouseEvent *event) const
+{
+    return snappedRoomPoint(m_room->mapFromScene(event->scenePos()));
 }
 
 void MNRoomResizeGraphicsItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
@@ -205,7 +217,7 @@ void MNRoomResizeGraphicsItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
             m_label->setFont(font);
             m_label->setPos(boundingRect().bottomRight());
         }
-        emit draggedTo(snappedPoint(event->pos()));
+        emit draggedTo(dragPoint(event));
         updateLabel();
     }
     QGraphicsObject::mouseMoveEvent(event);
@@ -231,7 +243,7 @@ void MNRoomResizeGraphicsItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event
         m_pressed = false;
         return;
     }
-    const QPointF p = snappedPoint(event->pos());
+    const QPointF p = dragPoint(event);
     setPos(p - QPointF(MNRoomGraphicsItem::kHandleSize / 2, MNRoomGraphicsItem::kHandleSize / 2));
     delete m_label;
     m_label = nullptr;

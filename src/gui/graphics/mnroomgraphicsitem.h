@@ -56,8 +56,10 @@ public:
 
     QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
-    // The corner the mouse asks for, on the drag step.
+    // The corner the mouse asks for, on the drag step: from a point in the
+    // handle, or in the room.
     QPointF snappedPoint(const QPointF &eventPos) const;
+    QPointF snappedRoomPoint(const QPointF &p) const;
     bool isDragging() const { return m_dragging; }
     QGraphicsSimpleTextItem *sizeLabel() const { return m_label; }
 
@@ -73,6 +75,7 @@ protected:
     void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
 
 private:
+    QPointF dragPoint(const QGraphicsSceneMouseEvent *event) const;
     void updateLabel();
 
     MNDocument *m_document;

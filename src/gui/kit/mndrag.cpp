@@ -4,6 +4,7 @@
 #include "mnfiles.h"
 #include "mnguest.h"
 #include "mnmessages.h"
+#include "mntable.h"
 #include "mnusersettings.h"
 #include "mnvcard.h"
 
@@ -11,10 +12,12 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHash>
 #include <QMainWindow>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QUrl>
@@ -33,13 +36,48 @@ bool splitDragData(const QMimeData *data, const QString &format, QStringList &pa
     return true;
 }
 
-// A position read from drag data; -1 for anything that is not a plain
-// decimal number.
-int dragPosition(const QString &part)
+// An element's id as one part of drag data: percent-encoded, so an id read
+// from a file can never hold the separator.
+QString dragIdPart(const QString &id)
 {
-    bool ok = false;
-    const int position = part.toInt(&ok, 10);
-    return ok ? position : -1;
+    return QString::fromLatin1(QUrl::toPercentEncoding(id));
+}
+
+QString idOfDragPart(const QString &part)
+{
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(part.toLatin1()));
+}
+
+// The elements the parts name by id, in the parts' order; empty when any
+// part names no element of the list, or one whose id another element shares.
+template<typename T>
+QList<T *> elementsOfDragParts(const QList<T *> &elements, const QStringList &parts)
+{
+    QHash<QString, T *> wanted;
+    for (const QString &part : parts) {
+        const QString id = idOfDragPart(part);
+        if (id.isEmpty())
+            return {};
+        wanted.insert(id, nullptr);
+    }
+    QSet<QString> shared;
+    for (T *element : elements) {
+        const auto found = wanted.find(element->id());
+        if (found == wanted.end())
+            continue;
+        if (found.value())
+            shared.insert(found.key());
+        found.value() = element;
+    }
+    QList<T *> result;
+    for (const QString &part : parts) {
+        const QString id = idOfDragPart(part);
+        T *element = wanted.value(id);
+        if (!element || shared.contains(id))
+            return {};
+        result << element;
+    }
+    return result;
 }
 
 } // namespace
@@ -49,23 +87,22 @@ MNDrag::MNDrag(MNDocument *document, const QList<MNGuest *> &guests, QObject *dr
 {
     auto *mimeData = new QMimeData;
 
-    // Guests of another plan have no position here and are left out.
+    // Guests of another plan are left out.
     QList<MNGuest *> dragged;
-    QStringList positions;
+    QStringList ids;
     const MNUserSettings *settings = userSettings();
     const bool reversed = settings && settings->solverCouplePlacement() == 1;
     for (MNGuest *guest : guests) {
-        const int index = document ? document->guestIndex(guest) : -1;
-        if (index < 0)
+        if (!document || document->guestIndex(guest) < 0)
             continue;
         dragged << guest;
         if (reversed)
-            positions.prepend(QString::number(index));
+            ids.prepend(dragIdPart(guest->id()));
         else
-            positions.append(QString::number(index));
+            ids.append(dragIdPart(guest->id()));
     }
-    positions.prepend(documentKey(document));
-    m_data = positions.join(kSeparator).toUtf8();
+    ids.prepend(documentKey(document));
+    m_data = ids.join(kSeparator).toUtf8();
     mimeData->setData(guestMimeType(), m_data);
 
     if (document && !dragged.isEmpty()) {
@@ -97,8 +134,9 @@ MNDrag::MNDrag(MNDocument *document, const QList<MNGuest *> &guests, QObject *dr
 MNDrag::MNDrag(MNDocument *document, MNTable *table, QObject *dragSource) : QDrag(dragSource)
 {
     auto *mimeData = new QMimeData;
-    const int index = document && table ? document->tableIndex(table) : -1;
-    m_data = (documentKey(document) + kSeparator + QString::number(index)).toUtf8();
+    const bool own = document && table && document->tableIndex(table) >= 0;
+    m_data = (documentKey(document) + kSeparator + (own ? dragIdPart(table->id()) : QString()))
+                     .toUtf8();
     mimeData->setData(tableMimeType(), m_data);
     setPixmap(cachedPixmap(QStringLiteral(":/pngs/table_circular_16.png")));
     setMimeData(mimeData);
@@ -129,21 +167,26 @@ QString MNDrag::documentKey(const MNDocument *document)
             .arg(quintptr(document), 0, 16);
 }
 
+bool MNDrag::isFromPlan(const MNDocument *document, const QMimeData *data)
+{
+    if (!document || !data)
+        return false;
+    for (const QString &format : { guestMimeType(), tableMimeType() }) {
+        QStringList parts;
+        if (splitDragData(data, format, parts) && parts.constFirst() == documentKey(document))
+            return true;
+    }
+    return false;
+}
+
 QList<MNGuest *> MNDrag::draggedGuests(const MNDocument *document, const QMimeData *data)
 {
-    QList<MNGuest *> guests;
     QStringList parts;
     if (!document || !splitDragData(data, guestMimeType(), parts) || parts.size() < 2)
-        return guests;
+        return {};
     if (parts.constFirst() != documentKey(document))
-        return guests;
-    const int count = document->guestCount();
-    for (int i = 1; i < parts.size(); ++i) {
-        const int position = dragPosition(parts.at(i));
-        if (position >= 0 && position < count)
-            guests << document->guestAt(position);
-    }
-    return guests;
+        return {};
+    return elementsOfDragParts(document->guests(), parts.mid(1));
 }
 
 MNTable *MNDrag::draggedTables(const MNDocument *document, const QMimeData *data)
@@ -153,10 +196,7 @@ MNTable *MNDrag::draggedTables(const MNDocument *document, const QMimeData *data
         return nullptr;
     if (parts.constFirst() != documentKey(document))
         return nullptr;
-    const int position = dragPosition(parts.at(1));
-    if (position < 0 || position >= document->tableCount())
-        return nullptr;
-    return document->tableAt(position);
+    return elementsOfDragParts(document->tables(), parts.mid(1)).value(0);
 }
 
 QString MNDrag::vCardFilePath() const

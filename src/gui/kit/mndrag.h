@@ -16,9 +16,11 @@ class QEvent;
 class QMimeData;
 class QTemporaryDir;
 
-// Drag data names elements by their position in the plan's lists, behind a key
-// of the plan they come from, so a drop only takes effect in that plan. A guest
-// drag also carries the guests' contact cards for drops outside the program.
+// Drag data names elements by their ids, behind a key of the plan they come
+// from, so a drop only takes effect in that plan and finds exactly the elements
+// dragged, whatever their places in the lists by then (the plan may be opened
+// again while the drag runs). A guest drag also carries the guests' contact
+// cards for drops outside the program.
 class MNDrag : public QDrag
 {
     Q_OBJECT
@@ -34,8 +36,11 @@ public:
     // a key. A plan that is reset gets a new one.
     static QString documentKey(const MNDocument *document);
 
+    // Whether the data is a guest or table drag of this plan, whatever it names.
+    static bool isFromPlan(const MNDocument *document, const QMimeData *data);
     // The guests of this plan the data names, in the data's order; empty when
-    // the data is no guest drag of this plan.
+    // the data is no guest drag of this plan or names a guest the plan no
+    // longer has (or cannot tell from another).
     static QList<MNGuest *> draggedGuests(const MNDocument *document, const QMimeData *data);
     // The one table of this plan the data names, or null.
     static MNTable *draggedTables(const MNDocument *document, const QMimeData *data);

@@ -39,7 +39,7 @@ QMessageBox::ButtonRole roleForButton(int position, int count)
 } // namespace
 
 int messageBox(int icon, const QString &text, const QString &button0, const QString &button1,
-               const QString &button2, int escapeButton)
+               const QString &button2, int escapeButton, int defaultButton)
 {
     MNArrowCursor arrow;
 
@@ -63,7 +63,9 @@ int messageBox(int icon, const QString &text, const QString &button0, const QStr
         buttons[i] = box.addButton(texts.at(i), roleForButton(k, given.size()));
     }
     if (!given.isEmpty()) {
-        box.setDefaultButton(buttons.at(given.constFirst()));
+        const bool asked =
+                defaultButton >= 0 && defaultButton < buttons.size() && buttons.at(defaultButton);
+        box.setDefaultButton(buttons.at(asked ? defaultButton : given.constFirst()));
         const bool chosen =
                 escapeButton >= 0 && escapeButton < buttons.size() && buttons.at(escapeButton);
         box.setEscapeButton(buttons.at(chosen ? escapeButton : given.constLast()));
@@ -93,24 +95,27 @@ int messageBox(int icon, const QString &text, const QString &button0, const QStr
 }
 
 int showInformationMessage(const QString &text, const QString &button0, const QString &button1,
-                           const QString &button2, int escapeButton)
+                           const QString &button2, int escapeButton, int defaultButton)
 {
     MNArrowCursor arrow;
-    return messageBox(QMessageBox::Information, text, button0, button1, button2, escapeButton);
+    return messageBox(QMessageBox::Information, text, button0, button1, button2, escapeButton,
+                      defaultButton);
 }
 
 int showWarningMessage(const QString &text, const QString &button0, const QString &button1,
-                       const QString &button2, int escapeButton)
+                       const QString &button2, int escapeButton, int defaultButton)
 {
     MNArrowCursor arrow;
-    return messageBox(QMessageBox::Warning, text, button0, button1, button2, escapeButton);
+    return messageBox(QMessageBox::Warning, text, button0, button1, button2, escapeButton,
+                      defaultButton);
 }
 
 int showCriticalMessage(const QString &text, const QString &button0, const QString &button1,
-                        const QString &button2, int escapeButton)
+                        const QString &button2, int escapeButton, int defaultButton)
 {
     MNArrowCursor arrow;
-    return messageBox(QMessageBox::Critical, text, button0, button1, button2, escapeButton);
+    return messageBox(QMessageBox::Critical, text, button0, button1, button2, escapeButton,
+                      defaultButton);
 }
 
 int showConfigurableWarning(QSettings *settings, const QString &key, const QString &text,

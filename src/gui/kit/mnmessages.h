@@ -19,22 +19,25 @@ class QWidget;
 
 // Shows a modal box titled with the product name, with a button for each
 // non-empty text; returns the index (0 to 2) of the button clicked. Return
-// picks the first button, Escape and the window's close button the last, or
-// the button at escapeButton (0 to 2) when that one is shown: a question whose
-// last button destroys something names the harmless one there.
+// picks the first button, or the button at defaultButton (0 to 2) when that
+// one is shown: a question that may come up while the user is still pressing
+// Return for what went before names the harmless answer there. Escape and the
+// window's close button pick the last, or the button at escapeButton (0 to 2)
+// when that one is shown: a question whose last button destroys something
+// names the harmless one there.
 // icon is a QMessageBox::Icon value (1 information, 2 warning, 3 critical).
 int messageBox(int icon, const QString &text, const QString &button0 = QString(),
                const QString &button1 = QString(), const QString &button2 = QString(),
-               int escapeButton = -1);
+               int escapeButton = -1, int defaultButton = -1);
 int showInformationMessage(const QString &text, const QString &button0 = QString(),
                            const QString &button1 = QString(), const QString &button2 = QString(),
-                           int escapeButton = -1);
+                           int escapeButton = -1, int defaultButton = -1);
 int showWarningMessage(const QString &text, const QString &button0 = QString(),
                        const QString &button1 = QString(), const QString &button2 = QString(),
-                       int escapeButton = -1);
+                       int escapeButton = -1, int defaultButton = -1);
 int showCriticalMessage(const QString &text, const QString &button0 = QString(),
                         const QString &button1 = QString(), const QString &button2 = QString(),
-                        int escapeButton = -1);
+                        int escapeButton = -1, int defaultButton = -1);
 
 // Asks a question the user may switch off under the boolean key. Returns 0 for
 // the first button, 1 for the second (or Escape), -1 when the window was closed,

@@ -452,8 +452,14 @@ bool MNMainWinImpl::runStationeryLayoutDialog(QWidget *parent, MNDocument *docum
 bool MNMainWinImpl::runVisualizationColoursDialog(QWidget *parent, MNDocument *document,
                                                   const QString &property)
 {
-    MNVisualizationDlgImpl dialog(parent ? parent : this, document, property);
-    return dialog.exec() == QDialog::Accepted;
+    bool accepted = false;
+    {
+        MNVisualizationDlgImpl dialog(parent ? parent : this, document, property);
+        accepted = dialog.exec() == QDialog::Accepted;
+    }
+    // A bar button holds no command lock: the dialog ends through the check.
+    dropUnchangedUndoCheckpointFor(document);
+    return accepted;
 }
 
 // The reports bar's plan chooser.
@@ -474,8 +480,13 @@ bool MNMainWinImpl::runDimensionsDialog(QWidget *parent, MNDocument *document,
 {
     if (!document)
         return false;
-    MNDimensionsDlgImpl dialog(parent ? parent : this, document, snapRequested);
-    return dialog.exec() == QDialog::Accepted;
+    bool accepted = false;
+    {
+        MNDimensionsDlgImpl dialog(parent ? parent : this, document, snapRequested);
+        accepted = dialog.exec() == QDialog::Accepted;
+    }
+    dropUnchangedUndoCheckpointFor(document);
+    return accepted;
 }
 
 // The picture panes' and charts' colours and fonts; Apply takes the undo step.
@@ -489,8 +500,14 @@ bool MNMainWinImpl::runColoursAndFontsDialog(QWidget *parent, MNDocument *docume
         scene = m_topPane->getFloorPlanView()->floorPlanScene();
     else if (m_topPane && mode == 3 && m_topPane->getKorvelView())
         scene = m_topPane->getKorvelView()->korvelScene();
-    MNColoursAndFontsDlgImpl dialog(parent ? parent : this, document, mode, visualization, scene);
-    return dialog.exec() == QDialog::Accepted;
+    bool accepted = false;
+    {
+        MNColoursAndFontsDlgImpl dialog(parent ? parent : this, document, mode, visualization,
+                                        scene);
+        accepted = dialog.exec() == QDialog::Accepted;
+    }
+    dropUnchangedUndoCheckpointFor(document);
+    return accepted;
 }
 
 void MNMainWinImpl::editExpandAll()

@@ -55,8 +55,12 @@ bool MNMainWinImpl::editGuest(MNGuest *guest)
         return false;
     // Edit > Properties reaches here holding the busy lock already.
     MNBusyLock lock;
-    MNGuestDlgImpl dialog(this, m_document.get(), guest);
-    dialog.exec();
+    {
+        MNGuestDlgImpl dialog(this, m_document.get(), guest);
+        dialog.exec();
+    }
+    // A double-click holds no command lock: it ends here.
+    dropUnchangedUndoCheckpoint();
     return true;
 }
 
@@ -65,7 +69,10 @@ bool MNMainWinImpl::editGroup(MNGroup *group)
     if (!group || !m_document->groupList().contains(group))
         return false;
     MNBusyLock lock;
-    MNGuestDlgImpl dialog(this, m_document.get(), group);
-    dialog.exec();
+    {
+        MNGuestDlgImpl dialog(this, m_document.get(), group);
+        dialog.exec();
+    }
+    dropUnchangedUndoCheckpoint();
     return true;
 }

@@ -508,6 +508,7 @@ void MNMainWinImpl::offerPlanOfCrash(const QString &planPath)
                          : tr("\nThe plan's file is gone. Would you like to open its backup?"));
     text += namedPlanReplacedNote(planPath);
     buttons << tr("Cancel");
+    m_startOfferedPlan = planPath;
     const int answer = showWarningMessage(text, buttons.value(0), buttons.value(1),
                                           buttons.value(2), int(buttons.size()) - 1);
     const QString chosen = buttons.value(answer);

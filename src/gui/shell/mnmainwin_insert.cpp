@@ -253,8 +253,12 @@ bool MNMainWinImpl::editTable(MNTable *table)
     // Edit > Properties reaches here holding the busy lock already; a double
     // click cannot arrive while a busy task's window is up.
     MNBusyLock lock;
-    MNTableDlgImpl dialog(this, m_document.get(), table, defaultTableFill());
-    dialog.exec();
+    {
+        MNTableDlgImpl dialog(this, m_document.get(), table, defaultTableFill());
+        dialog.exec();
+    }
+    // A double-click holds no command lock: it ends here.
+    dropUnchangedUndoCheckpoint();
     return true;
 }
 

@@ -64,14 +64,18 @@ bool MNMainWinImpl::insertNewImage()
 }
 
 // The floor plan's items reach these while no busy task's window is up; the
-// lock keeps other commands out while the dialog runs.
+// lock keeps other commands out while the dialog runs. A double-click holds
+// no command lock: each ends through the unchanged-step check itself.
 bool MNMainWinImpl::editShape(MNShape *shape)
 {
     if (!shape || !m_document->shapes().contains(shape))
         return false;
     MNBusyLock lock;
-    MNShapeDlgImpl dialog(this, m_document.get(), shape);
-    dialog.exec();
+    {
+        MNShapeDlgImpl dialog(this, m_document.get(), shape);
+        dialog.exec();
+    }
+    dropUnchangedUndoCheckpoint();
     return true;
 }
 
@@ -80,8 +84,11 @@ bool MNMainWinImpl::editText(MNText *text)
     if (!text || !m_document->texts().contains(text))
         return false;
     MNBusyLock lock;
-    MNTextDlgImpl dialog(this, m_document.get(), text);
-    dialog.exec();
+    {
+        MNTextDlgImpl dialog(this, m_document.get(), text);
+        dialog.exec();
+    }
+    dropUnchangedUndoCheckpoint();
     return true;
 }
 
@@ -90,8 +97,11 @@ bool MNMainWinImpl::editImage(MNFloorPlanImage *image)
     if (!image || !m_document->floorPlanImages().contains(image))
         return false;
     MNBusyLock lock;
-    MNImageDlgImpl dialog(this, m_document.get(), image);
-    dialog.exec();
+    {
+        MNImageDlgImpl dialog(this, m_document.get(), image);
+        dialog.exec();
+    }
+    dropUnchangedUndoCheckpoint();
     return true;
 }
 

@@ -41,9 +41,9 @@ int toolBarIconPixels(int setting)
 
 } // namespace
 
-void MNMainWinImpl::taskSelected(QAction *)
+void MNMainWinImpl::taskSelected(QAction *task)
 {
-    updateTaskToolBar(true);
+    updateTaskToolBar(task != m_builtTask);
 }
 
 // Rebuilds the tool bars and the View menu for the checked task and shows the
@@ -181,6 +181,7 @@ void MNMainWinImpl::updateTaskToolBar(bool markModified)
     ui.m_insertToolBar->update();
     ui.m_taskToolBar->update();
 
+    m_builtTask = m_taskActions ? m_taskActions->checkedAction() : nullptr;
     if (markModified && !m_document->isEmpty())
         m_document->setNeedsSaving(true);
 

@@ -563,7 +563,11 @@ void MNMainWinImpl::showRecentPlansAtStart()
             showRecentPlans();
         break;
     case 2:
-        if (!m_recentPlans.isEmpty() && exists(m_recentPlans.constFirst()))
+        // Cancel at the offer of a crashed run's plan keeps that plan closed.
+        if (!m_recentPlans.isEmpty() && exists(m_recentPlans.constFirst())
+            && (m_startOfferedPlan.isEmpty()
+                || !isSameFile(absolutePathFromAppFolder(m_recentPlans.constFirst()),
+                               m_startOfferedPlan)))
             openPlanFile(m_recentPlans.constFirst(), false, true);
         break;
     default:

@@ -842,6 +842,9 @@ private:
     std::unique_ptr<Ui::MNMainWin> m_ui;
 
     QActionGroup *m_taskActions = nullptr;
+    // The task the tool bars were last built for: choosing it again is no
+    // change to save.
+    QAction *m_builtTask = nullptr;
     QActionGroup *m_proximityActions = nullptr;
     // Actions whose command exists; every other command action stays disabled.
     QSet<QAction *> m_commandActions;
@@ -873,6 +876,9 @@ private:
     // An offer of the start (a crashed run's plan, a newer backup) opened a
     // plan: it stands in for the command line's and the last one.
     bool m_startOfferOpened = false;
+    // The crashed run's plan the start offered: whatever the answer, the
+    // start does not open it again as the last plan.
+    QString m_startOfferedPlan;
 
     QString m_plansFolder;
     QString m_stationeryFolder;

@@ -118,15 +118,14 @@ void TestProximityOps::amongGuests()
     QCOMPARE(m_doc->proximity(g.at(2), g.at(4)), int(MNGuest::NotNearTo));
     QCOMPARE(m_doc->proximity(g.at(7), g.at(2)), int(MNGuest::NotNearTo));
     QCOMPARE(m_doc->proximity(g.at(4), g.at(7)), int(MNGuest::NotNearTo));
+    // Each pair once: met again, it has the level already.
     const QList<QPair<MNGuest *, MNGuest *>> expectedPairs { { g.at(2), g.at(4) },
                                                              { g.at(2), g.at(7) },
-                                                             { g.at(4), g.at(2) },
-                                                             { g.at(4), g.at(7) },
-                                                             { g.at(2), g.at(7) } };
+                                                             { g.at(4), g.at(7) } };
     QCOMPARE(pairs, expectedPairs);
     // One rescore after the pairs, then one eventModified for the whole list.
-    QCOMPARE(log.names.count(QStringLiteral("eventEditAffinity")), 5);
-    QCOMPARE(log.names.mid(5).filter(QStringLiteral("eventEditAffinity")).size(), 0);
+    QCOMPARE(log.names.count(QStringLiteral("eventEditAffinity")), 3);
+    QCOMPARE(log.names.mid(3).filter(QStringLiteral("eventEditAffinity")).size(), 0);
     QCOMPARE(log.names.constLast(), QStringLiteral("eventModified"));
     QCOMPARE(log.names.count(QStringLiteral("eventModified")), 1);
     QCOMPARE(log.names.count(QStringLiteral("eventScoreChange")), 1);
@@ -158,6 +157,14 @@ void TestProximityOps::amongGuestsRefusals()
     QCOMPARE(m_doc->proximityCount(), before);
     QCOMPARE(other.proximityCount(), before);
     QVERIFY(log.names.isEmpty());
+
+    // Nor does the level every pair has already: no mark either.
+    m_doc->setProximityAmongGuests({ g.at(2), g.at(4), g.at(7) }, MNGuest::NotNearTo, false);
+    m_doc->setNeedsSaving(false);
+    log.names.clear();
+    m_doc->setProximityAmongGuests({ g.at(7), g.at(2), g.at(4) }, MNGuest::NotNearTo, true);
+    QVERIFY(log.names.isEmpty());
+    QVERIFY(!m_doc->needsSaving());
 }
 
 void TestProximityOps::groupDefaults_data()

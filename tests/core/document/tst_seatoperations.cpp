@@ -314,13 +314,15 @@ void TestSeatOperations::setProximityNeutralRemoves()
     QCOMPARE(m_doc->proximityCount(), count - 1);
     QCOMPARE(m_doc->proximity(g.at(0), g.at(1)), int(MNGuest::Neutral));
 
-    // Neutral for a pair without an entry changes nothing but is still a change.
+    // Neutral for a pair without an entry, or the level a pair has, changes
+    // nothing: no mark, no signal.
     m_doc->setNeedsSaving(false);
     SeatSignals log(m_doc.get());
     m_doc->setProximity(g.at(3), g.at(4), MNGuest::Neutral, true, true);
     QCOMPARE(m_doc->proximityCount(), count - 1);
-    QVERIFY(m_doc->needsSaving());
-    QCOMPARE(log.order, QStringList({ "score", "affinity", "modified" }));
+    m_doc->setProximity(g.at(0), g.at(1), MNGuest::Neutral, true, true);
+    QVERIFY(!m_doc->needsSaving());
+    QCOMPARE(log.order, QStringList());
 
     // Levels that are none, and a guest paired with itself, are refused.
     m_doc->setProximity(g.at(3), g.at(4), 6, false, false);

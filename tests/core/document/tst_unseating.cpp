@@ -215,7 +215,7 @@ void TestUnseating::unassignUnseatedGuests()
     ChangeLog log(m_doc.get());
     m_doc->unassignGuests({ m_plan.guests.at(4), m_plan.guests.at(7), nullptr }, false, true);
     QVERIFY(!m_doc->needsSaving());
-    QCOMPARE(log.order, QStringList({ "modified" }));
+    QCOMPARE(log.order, QStringList());
 }
 
 void TestUnseating::unassignTwoAtOneTable()

@@ -416,13 +416,18 @@ private:
 void TestPlanRoundTrip::sameBytes_data()
 {
     QTest::addColumn<int>("guests");
-    QTest::newRow("every element kind") << 0;
-    QTest::newRow("generated 300 guests") << 300;
+    QTest::addColumn<bool>("untaggedGuests");
+    QTest::newRow("every element kind") << 0 << false;
+    QTest::newRow("generated 300 guests") << 300 << false;
+    // Guests without tags give a tag without a text a colour, which the file
+    // does not keep.
+    QTest::newRow("tags some guests lack") << 0 << true;
 }
 
 void TestPlanRoundTrip::sameBytes()
 {
     QFETCH(int, guests);
+    QFETCH(bool, untaggedGuests);
 
     MNDocument original;
     if (guests > 0) {
@@ -440,6 +445,16 @@ void TestPlanRoundTrip::sameBytes()
         original.setGuestChartFooter(title);
     } else {
         buildFullPlan(original);
+    }
+    if (untaggedGuests) {
+        QList<MNCustomGuestField> fields = original.customFields();
+        fields << MNCustomGuestField(MNGuestProperty::Tags, QStringLiteral("Hobbies"), {},
+                                     QVariant(), QString(), 1.0, int(fields.size()));
+        original.setCustomFields(fields, {}, false);
+        for (MNGuest *guest : original.guests())
+            original.setGuestCustomValue(guest, fields.constLast(), QString(), false);
+        original.setGuestCustomValue(original.guests().constFirst(), fields.constLast(),
+                                     QStringLiteral("chess, golf"), false);
     }
     // As the views keep it: every value in use has its colours.
     original.updateVisualizationColours(false);

@@ -227,11 +227,16 @@ void TestMultiPlanReport::keyRowsOnePerIdentityInNameOrder()
     MNDocument two;
     MNGuest *adams = MNPlanBuilder(one).guest(QStringLiteral("Al"), QStringLiteral("Adams"))
                              .id(QStringLiteral("X")).add();
-    MNGuest *miller = MNPlanBuilder(one).guest(QStringLiteral("Mo"), QStringLiteral("Miller")).add();
+    MNGuest *miller = MNPlanBuilder(one)
+                              .guest(QStringLiteral("Mo"), QStringLiteral("Miller"))
+                              .id(QString())
+                              .add();
     MNGuest *zorn = MNPlanBuilder(two).guest(QStringLiteral("Zed"), QStringLiteral("Zorn"))
                             .id(QStringLiteral("X")).add();
-    MNGuest *millerAgain =
-            MNPlanBuilder(two).guest(QStringLiteral("MO"), QStringLiteral("miller ")).add();
+    MNGuest *millerAgain = MNPlanBuilder(two)
+                                   .guest(QStringLiteral("MO"), QStringLiteral("miller "))
+                                   .id(QString())
+                                   .add();
     MNMultiPlanData data;
     data.planPaths = { QStringLiteral("/a/one.mn"), QStringLiteral("/a/two.mn") };
     for (MNGuest *guest : { adams, miller })

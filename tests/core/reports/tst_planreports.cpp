@@ -196,7 +196,7 @@ void TestPlanReports::troubleshootingEmptyIds()
     MNDocument doc;
     MNPlanBuilder plan(doc);
     for (int i = 0; i < guests; ++i)
-        plan.guest(QStringLiteral("Ann"), QStringLiteral("Lee%1").arg(i)).add();
+        plan.guest(QStringLiteral("Ann"), QStringLiteral("Lee%1").arg(i)).id(QString()).add();
     MNHTMLDocument page;
     buildTroubleshootingReport(page, doc, kPlanReportColours);
     const QList<QStringList> lists = issueLists(page);

@@ -91,8 +91,9 @@ void tst_FloorPlanKeys::nudgeStep()
     const QPointF moved = item->pos() - before;
     QVERIFY2(qAbs(moved.x() - delta.x()) < 0.01 && qAbs(moved.y() - delta.y()) < 0.01,
              qPrintable(QStringLiteral("moved %1, %2").arg(moved.x()).arg(moved.y())));
-    // Stored through the plan, to whole units as a drag stores it.
-    QCOMPARE(m_a->position(), QPointF(qRound(item->x()), qRound(item->y())));
+    // Stored through the plan exactly where it stands, as a drag stores it.
+    QCOMPARE(m_a->position(), before + delta);
+    QCOMPARE(item->pos(), m_a->position());
     QVERIFY(m_doc->needsSaving());
     QCOMPARE(tableItem(m_b)->pos(), QPointF(1500, 500));
 }
@@ -113,6 +114,8 @@ void tst_FloorPlanKeys::nudgeSnapsToTheGrid()
     QVERIFY(qAbs(item->x() - before.x() - snap) <= snap / 2 + 0.01);
     const double cells = item->x() / snap;
     QVERIFY2(qAbs(cells - qRound(cells)) < 1e-6, qPrintable(QString::number(item->x())));
+    // On the grid, not on the nearest whole unit.
+    QCOMPARE(m_a->position(), QPointF(7 * 83.5, 6 * 83.5));
 }
 
 void tst_FloorPlanKeys::oneUndoStepPerBurst()

@@ -513,10 +513,11 @@ void tst_FloorPlanView::alignOnTheLeftmostRow()
     QCOMPARE(m_shell->checkpoints, QStringList { "Align vertical" });
     QCOMPARE(m_shell->droppedCheckpoints, 1);
     QVERIFY(!m_doc->needsSaving());
-    scene->findTableItem(m_a)->setPos(300, 900);
+    // Right of C, which stays the leftmost.
+    scene->findTableItem(m_a)->setPos(400, 900);
     bar.findChild<QPushButton *>(QStringLiteral("m_horizAlignButton"))->click();
-    QCOMPARE(m_shell->droppedCheckpoints, 1);
-    QCOMPARE(m_a->position(), QPointF(300, 700));
+    QCOMPARE(m_shell->checkpoints, QStringList({ "Align vertical", "Align horizontal" }));
+    QCOMPARE(m_a->position(), QPointF(400, 700));
     QVERIFY(m_doc->needsSaving());
 }
 

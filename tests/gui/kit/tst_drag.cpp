@@ -3,6 +3,7 @@
 #include "mndocument.h"
 #include "mndrag.h"
 #include "mnguest.h"
+#include "mntable.h"
 #include "mnmainwinimpl.h"
 #include "mnmessages.h"
 #include "mnplanfixture.h"
@@ -29,6 +30,17 @@ namespace {
 QString key(const MNDocument &doc)
 {
     return MNDrag::documentKey(&doc);
+}
+
+// The text with every "G<n>" replaced by the id of the plan's guest n and
+// every "T<n>" by the id of its table n.
+QString withIds(QString text, const MNDocument &doc)
+{
+    for (int i = doc.guestCount() - 1; i >= 0; --i)
+        text.replace(QStringLiteral("G%1").arg(i), doc.guestAt(i)->id());
+    for (int i = doc.tableCount() - 1; i >= 0; --i)
+        text.replace(QStringLiteral("T%1").arg(i), doc.tableAt(i)->id());
+    return text;
 }
 
 std::unique_ptr<QMimeData> mimeData(const QString &format, const QString &text)
@@ -112,28 +124,36 @@ void tst_Drag::guestDataRoundTrip_data()
 {
     QTest::addColumn<int>("couplePlacement");
     QTest::addColumn<QList<int>>("dragged");
-    QTest::addColumn<QString>("positions");
+    QTest::addColumn<QString>("ids");
+    QTest::addColumn<QString>("oddId"); // given to the first dragged guest
 
-    QTest::newRow("two guests") << 0 << QList<int> { 3, 7 } << ":::3:::7";
-    QTest::newRow("list order kept") << 0 << QList<int> { 7, 0, 3 } << ":::7:::0:::3";
-    QTest::newRow("couple placement reverses") << 1 << QList<int> { 3, 5, 7 } << ":::7:::5:::3";
-    QTest::newRow("other placement keeps order") << 2 << QList<int> { 3, 7 } << ":::3:::7";
-    QTest::newRow("one guest") << 0 << QList<int> { 0 } << ":::0";
+    QTest::newRow("two guests") << 0 << QList<int> { 3, 7 } << ":::G3:::G7" << "";
+    QTest::newRow("list order kept") << 0 << QList<int> { 7, 0, 3 } << ":::G7:::G0:::G3" << "";
+    QTest::newRow("couple placement reverses")
+            << 1 << QList<int> { 3, 5, 7 } << ":::G7:::G5:::G3" << "";
+    QTest::newRow("other placement keeps order") << 2 << QList<int> { 3, 7 } << ":::G3:::G7" << "";
+    QTest::newRow("one guest") << 0 << QList<int> { 0 } << ":::G0" << "";
+    // An id read from a file may hold anything, the separator too.
+    QTest::newRow("id holding the separator")
+            << 0 << QList<int> { 3, 7 } << ":::a%3A%3A%3Ab%20%25:::G7" << "a:::b %";
 }
 
 void tst_Drag::guestDataRoundTrip()
 {
     QFETCH(int, couplePlacement);
     QFETCH(QList<int>, dragged);
-    QFETCH(QString, positions);
+    QFETCH(QString, ids);
+    QFETCH(QString, oddId);
 
     m_settings->store()->setSolverCouplePlacement(couplePlacement);
     QList<MNGuest *> guests;
     for (int index : dragged)
         guests << m_plan.guests.at(index);
+    if (!oddId.isEmpty())
+        guests.first()->setId(oddId);
 
     auto *drag = new MNDrag(m_doc.get(), guests, this);
-    const QString expected = key(*m_doc) + positions;
+    const QString expected = key(*m_doc) + withIds(ids, *m_doc);
     QCOMPARE(drag->encodedData(), expected.toUtf8());
     QCOMPARE(drag->mimeData()->data(MNDrag::guestMimeType()), expected.toUtf8());
 
@@ -182,36 +202,48 @@ void tst_Drag::foreignGuestDataIsRefused()
         QVERIFY(dragKey != key(*m_doc));
     }
 
-    const auto data = mimeData(MNDrag::guestMimeType(), dragKey + QStringLiteral(":::3:::7"));
+    const MNDocument &named = dragKey == key(other) ? other : *m_doc;
+    const auto data = mimeData(MNDrag::guestMimeType(),
+                               dragKey + withIds(QStringLiteral(":::G3:::G7"), named));
     QVERIFY(MNDrag::draggedGuests(m_doc.get(), data.get()).isEmpty());
+    QVERIFY(!MNDrag::isFromPlan(m_doc.get(), data.get()));
     // The plan the data came from takes it.
-    if (dragKey == key(other))
-        QCOMPARE(MNDrag::draggedGuests(&other, data.get()).size(), 2);
+    if (dragKey == key(other)) {
+        QCOMPARE(MNDrag::draggedGuests(&other, data.get()),
+                 (QList<MNGuest *> { other.guestAt(3), other.guestAt(7) }));
+        QVERIFY(MNDrag::isFromPlan(&other, data.get()));
+    }
 }
 
 void tst_Drag::malformedGuestData_data()
 {
     QTest::addColumn<QString>("format");
-    QTest::addColumn<QString>("positions");
+    QTest::addColumn<QString>("ids");
+    QTest::addColumn<int>("twin"); // a guest given guest 2's id first, -1 for none
     QTest::addColumn<QList<int>>("expected");
 
     const QString guest = MNDrag::guestMimeType();
-    QTest::newRow("key only") << guest << "" << QList<int> {};
-    QTest::newRow("empty position") << guest << ":::" << QList<int> {};
-    QTest::newRow("out of range skipped") << guest << ":::-1:::8:::7" << QList<int> { 7 };
-    QTest::newRow("not a number is no guest") << guest << ":::x:::3" << QList<int> { 3 };
-    QTest::newRow("hex is no number") << guest << ":::0x3" << QList<int> {};
-    QTest::newRow("table format") << MNDrag::tableMimeType() << ":::3" << QList<int> {};
-    QTest::newRow("same guest twice") << guest << ":::2:::2" << QList<int> { 2, 2 };
+    QTest::newRow("key only") << guest << "" << -1 << QList<int> {};
+    QTest::newRow("empty id") << guest << ":::" << -1 << QList<int> {};
+    // A drop takes exactly the guests dragged, or none.
+    QTest::newRow("a guest gone refuses all") << guest << ":::G7:::NOPE" << -1 << QList<int> {};
+    QTest::newRow("a position is no id") << guest << ":::3" << -1 << QList<int> {};
+    QTest::newRow("table format") << MNDrag::tableMimeType() << ":::G3" << -1 << QList<int> {};
+    QTest::newRow("same guest twice") << guest << ":::G2:::G2" << -1 << QList<int> { 2, 2 };
+    QTest::newRow("an id two guests share") << guest << ":::G2:::G3" << 5 << QList<int> {};
+    QTest::newRow("other guests may share ids") << guest << ":::G3" << 5 << QList<int> { 3 };
 }
 
 void tst_Drag::malformedGuestData()
 {
     QFETCH(QString, format);
-    QFETCH(QString, positions);
+    QFETCH(QString, ids);
+    QFETCH(int, twin);
     QFETCH(QList<int>, expected);
 
-    const auto data = mimeData(format, key(*m_doc) + positions);
+    const auto data = mimeData(format, key(*m_doc) + withIds(ids, *m_doc));
+    if (twin >= 0)
+        m_plan.guests.at(twin)->setId(m_plan.guests.at(2)->id());
     QList<MNGuest *> guests;
     for (int index : expected)
         guests << m_plan.guests.at(index);
@@ -225,7 +257,7 @@ void tst_Drag::guestsOfAnotherPlanAreNotEncoded()
     MNDocument other;
     const MNPlanFixture otherPlan = buildSmallPlan(other);
     MNDrag drag(m_doc.get(), { m_plan.guests.at(1), otherPlan.guests.at(2) }, this);
-    QCOMPARE(drag.encodedData(), (key(*m_doc) + QStringLiteral(":::1")).toUtf8());
+    QCOMPARE(drag.encodedData(), (key(*m_doc) + withIds(QStringLiteral(":::G1"), *m_doc)).toUtf8());
 }
 
 void tst_Drag::tableData_data()
@@ -234,15 +266,15 @@ void tst_Drag::tableData_data()
     QTest::addColumn<int>("expected");
 
     // "OWN" stands for this plan's key, "OTHER" for another plan's.
-    QTest::newRow("second table") << "OWN:::1" << 1;
-    QTest::newRow("first table") << "OWN:::0" << 0;
-    QTest::newRow("three parts") << "OWN:::1:::" << -1;
+    QTest::newRow("second table") << "OWN:::T1" << 1;
+    QTest::newRow("first table") << "OWN:::T0" << 0;
+    QTest::newRow("three parts") << "OWN:::T1:::" << -1;
     QTest::newRow("key only") << "OWN" << -1;
-    QTest::newRow("out of range") << "OWN:::2" << -1;
-    QTest::newRow("negative") << "OWN:::-1" << -1;
-    QTest::newRow("not a number") << "OWN:::one" << -1;
-    QTest::newRow("another plan") << "OTHER:::1" << -1;
-    QTest::newRow("empty key") << ":::1" << -1;
+    QTest::newRow("a table gone") << "OWN:::NOPE" << -1;
+    QTest::newRow("a position is no id") << "OWN:::1" << -1;
+    QTest::newRow("empty id") << "OWN:::" << -1;
+    QTest::newRow("another plan") << "OTHER:::T1" << -1;
+    QTest::newRow("empty key") << ":::T1" << -1;
 }
 
 void tst_Drag::tableData()
@@ -251,6 +283,7 @@ void tst_Drag::tableData()
     QFETCH(int, expected);
 
     MNDocument other;
+    text = withIds(text, *m_doc);
     text.replace(QStringLiteral("OWN"), key(*m_doc)).replace(QStringLiteral("OTHER"), key(other));
     const auto data = mimeData(MNDrag::tableMimeType(), text);
     MNTable *table = MNDrag::draggedTables(m_doc.get(), data.get());
@@ -259,7 +292,8 @@ void tst_Drag::tableData()
 
     // What a table drag writes reads back as its table.
     MNDrag drag(m_doc.get(), m_plan.rectTable, this);
-    QCOMPARE(drag.encodedData(), (key(*m_doc) + QStringLiteral(":::1")).toUtf8());
+    QCOMPARE(drag.encodedData(),
+             (key(*m_doc) + QStringLiteral(":::") + m_plan.rectTable->id()).toUtf8());
     QCOMPARE(MNDrag::draggedTables(m_doc.get(), drag.mimeData()), m_plan.rectTable);
     QVERIFY(!drag.mimeData()->hasUrls());
     QVERIFY(!drag.pixmap().isNull());

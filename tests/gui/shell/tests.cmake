@@ -23,6 +23,7 @@ mn_add_test(tst_mainwinevents shell GUI tst_mainwinevents.cpp)
 mn_add_test(tst_folders shell GUI tst_folders.cpp)
 mn_add_test(tst_applyprefs shell GUI tst_applyprefs.cpp)
 mn_add_test(tst_editcommands shell GUI tst_editcommands.cpp)
+mn_add_test(tst_nochangesteps shell GUI tst_nochangesteps.cpp)
 mn_add_test(tst_reorderedfields shell GUI tst_reorderedfields.cpp)
 # -- what the panes show stays on its field or group as the plan changes --
 mn_add_test(tst_panechoices shell GUI tst_panechoices.cpp)

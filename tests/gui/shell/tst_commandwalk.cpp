@@ -75,9 +75,31 @@ QString contextName(Context context)
 // - A value of Edit > Guest Property (Yes, No, a gender, an age, an RSVP
 //   state) on guests that have it already; each entry's change is checked on
 //   its own by tst_editcommands.
+// - A level of Edit > Proximity that every pair of the selected guests has
+//   already, and the task that is chosen already: no change is no step.
 QString deliberateNoOp(const QString &action, Context context, const MNTable *selectedTable,
-                       const QList<MNGuest *> &selectedGuests)
+                       const QList<MNGuest *> &selectedGuests, const MNDocument *plan,
+                       const QAction *command)
 {
+    static const QHash<QString, int> levels {
+        { QStringLiteral("m_editSetAffinityLovesAction"), 0 },
+        { QStringLiteral("m_editSetAffinityLikesAction"), 1 },
+        { QStringLiteral("m_editSetAffinityNeutralAction"), 2 },
+        { QStringLiteral("m_editSetAffinityDislikesAction"), 3 },
+        { QStringLiteral("m_editSetAffinityHatesAction"), 4 },
+        { QStringLiteral("m_editSetAffinityCouplesAction"), 5 },
+    };
+    if (const int level = levels.value(action, -1); level >= 0 && selectedGuests.size() > 1) {
+        bool all = true;
+        for (qsizetype i = 0; i < selectedGuests.size() && all; ++i) {
+            for (qsizetype k = i + 1; k < selectedGuests.size() && all; ++k)
+                all = plan->proximity(selectedGuests.at(i), selectedGuests.at(k)) == level;
+        }
+        if (all)
+            return QStringLiteral("the level every pair of the selected guests has already");
+    }
+    if (action.endsWith(QLatin1String("TaskAction")) && command->isChecked())
+        return QStringLiteral("the task chosen already");
     static const QHash<QString, std::function<bool(const MNGuest *)>> guestValues {
         { QStringLiteral("m_editAnonYesAction"), [](const MNGuest *g) { return g->isAnon(); } },
         { QStringLiteral("m_editAnonNoAction"), [](const MNGuest *g) { return !g->isAnon(); } },
@@ -470,7 +492,8 @@ void tst_CommandWalk::everyEnabledCommandDoesSomething()
         QList<TableSeat> seats;
         view->getSelection(selectedGuests, seated, tables, seats);
     }
-    const QString noOp = deliberateNoOp(action, Context(context), m_selectedTable, selectedGuests);
+    const QString noOp = deliberateNoOp(action, Context(context), m_selectedTable, selectedGuests,
+                                        m_window->getDocument(), command);
     // A copy must show on the clipboard even when it repeats the last one.
     QApplication::clipboard()->clear();
     const Probe before = probe();

@@ -2,8 +2,11 @@
 // read-only plans and their watch, New, and the dialogs that open plans.
 #include "mncontact.h"
 #include "mndocument.h"
+#include "mndrag.h"
 #include "mnfiles.h"
 #include "mnfindplansdlgimpl.h"
+#include "mngraphicsscene.h"
+#include "mngroup.h"
 #include "mngroupslistview.h"
 #include "mnguestproperty.h"
 #include "mnguestslistview.h"
@@ -20,6 +23,10 @@
 #include "mnplanlock.h"
 #include "mnplanwriter.h"
 #include "mnrecentlyopeneddlgimpl.h"
+#include "mnschematicitems.h"
+#include "mnschematiclistview.h"
+#include "mnseatgraphicsitem.h"
+#include "mntable.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
 #include "mnviewsettings.h"
@@ -33,14 +40,18 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -97,6 +108,108 @@ void writeSmallPlan(const QString &path, bool extraGuest = false)
     QCOMPARE(writePlanFile(doc, path, MNViewSettings(), true, QStringLiteral("test")), 0);
 }
 
+// Alice First, Bob Second and Cleo Third, each in a group of their own, and
+// the tables Ash, Birch and Cedar, in that order or reversed, with the same
+// ids either way: the plan as one program saves it and another saves it
+// again, perhaps without Alice and Ash.
+void writeDragPlan(const QString &path, bool reversed, bool withoutFirsts)
+{
+    MNDocument doc;
+    doc.setId(QStringLiteral("0123456789A"));
+    MNPlanBuilder plan(doc);
+    QList<std::pair<QString, QString>> guests { { "Alice", "First" },
+                                                { "Bob", "Second" },
+                                                { "Cleo", "Third" } };
+    QStringList tables { "Ash", "Birch", "Cedar" };
+    if (withoutFirsts) {
+        guests.removeFirst();
+        tables.removeFirst();
+    }
+    if (reversed) {
+        std::reverse(guests.begin(), guests.end());
+        std::reverse(tables.begin(), tables.end());
+    }
+    for (const auto &[first, last] : guests) {
+        MNGroup *group = plan.group(last + QLatin1Char('s'), QStringLiteral("GROUP-") + last);
+        plan.guest(first, last).id(QStringLiteral("GUEST-") + first).group(group).add();
+    }
+    double x = 300;
+    for (const QString &name : tables) {
+        plan.table(name, 6).id(QStringLiteral("TABLE-") + name).at(x, 300).add();
+        x += 400;
+    }
+    QCOMPARE(writePlanFile(doc, path, MNViewSettings(), true, QStringLiteral("test")), 0);
+}
+
+// Presses on the row and moves the mouse as a user starts a drag; the data of
+// the drag the pane starts, copied, since the drag is gone once it ends.
+QMimeData *dragFromRow(QTreeWidget *view, QTreeWidgetItem *row)
+{
+    auto *copy = new QMimeData;
+    QWidget *viewport = view->viewport();
+    view->scrollToItem(row);
+    // Clear of the branch marks, whose press opens or closes a row.
+    const QPoint at(60, view->visualItemRect(row).center().y());
+    bool seen = false;
+    // The platform may run the drag in a loop of its own (then it is read and
+    // cancelled from inside) or return at once.
+    const auto read = [&] {
+        const QList<MNDrag *> drags = viewport->findChildren<MNDrag *>();
+        if (seen || drags.isEmpty())
+            return;
+        seen = true;
+        const QMimeData *data = drags.last()->mimeData();
+        for (const QString &format : data->formats())
+            copy->setData(format, data->data(format));
+        QDrag::cancel();
+    };
+    QTimer inside;
+    inside.setSingleShot(true);
+    QObject::connect(&inside, &QTimer::timeout, read);
+    inside.start(0);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+    const QPoint to = at + QPoint(10, 0);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(viewport->mapToGlobal(to)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    read();
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+    return copy;
+}
+
+// The drag enters the viewport and moves to the point; whether it may drop
+// there.
+bool hoverAt(QWidget *viewport, QMimeData *data, const QPoint &at)
+{
+    QDragEnterEvent enter(at, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDragMoveEvent move(at, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    return move.isAccepted();
+}
+
+// Qt delivers a drop only to the widget that took the drag's entry; whether
+// the drop was taken.
+bool dropAt(QWidget *viewport, QMimeData *data, const QPoint &at)
+{
+    QDragMoveEvent move(at, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    QDropEvent drop(QPointF(at), Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drop);
+    return drop.isAccepted();
+}
+
+MNGuest *guestNamed(const MNDocument &doc, const QString &first)
+{
+    for (MNGuest *guest : doc.guests()) {
+        if (guest->firstName() == first)
+            return guest;
+    }
+    return nullptr;
+}
+
 // Another instance of the program: exits 0 when it gets the plan's lock and 2
 // when this process holds it.
 int lockStateSeenElsewhere(const QString &path)
@@ -131,6 +244,8 @@ private slots:
     void watchFollowsThePreference();
     void reopenAfterChangeElsewhere();
     void scrollingChartScrollsOnAfterReopen();
+    void dragAcrossSilentReopen_data();
+    void dragAcrossSilentReopen();
     void nextPlanShowsNoOldSearch_data();
     void nextPlanShowsNoOldSearch();
     void newPlan_data();
@@ -576,6 +691,162 @@ void tst_FileOpen::scrollingChartScrollsOnAfterReopen()
     QVERIFY(m_messages.isEmpty());
     QVERIFY(vdu->rowCount() > 0);
     QCOMPARE(vdu->animationState(), 2);
+}
+
+void tst_FileOpen::dragAcrossSilentReopen_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("gone"); // the other program deleted what is dragged
+
+    for (const bool gone : { false, true }) {
+        const char *how = gone ? "deleted elsewhere" : "moved elsewhere";
+        QTest::addRow("floor plan seat, %s", how) << "floor plan" << gone;
+        QTest::addRow("table plan seat, %s", how) << "table plan" << gone;
+        QTest::addRow("schematic seat, %s", how) << "schematic" << gone;
+        QTest::addRow("group, %s", how) << "groups" << gone;
+        QTest::addRow("table re-ordered, %s", how) << "table" << gone;
+    }
+}
+
+// A read-only plan is re-opened without a question while a drag is held over
+// a pane, after another program saved it with its guests and tables in the
+// opposite order: the drop takes the guest (or table) dragged, never the one
+// now in its place, and is refused when the other program deleted it.
+void tst_FileOpen::dragAcrossSilentReopen()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, gone);
+    const QString plan = path(QStringLiteral("watched.mn"));
+    writeDragPlan(plan, false, false);
+    if (QTest::currentTestFailed())
+        return;
+    m_settings->store()->setCheckUpdatesToPlan(2);
+    QVERIFY(m_window->openPlanFile(plan, true, true));
+    m_window->resize(1400, 900);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    MNDocument *doc = m_window->getDocument();
+    MNLeftTab *left = m_window->getLeftPane();
+    MNTopTab *top = m_window->getTopPane();
+    for (const char *name : { "rightSplitter", "leftPane", "topPane" })
+        m_window->findChild<QWidget *>(QLatin1String(name))->show();
+    MNSchematicListView *schematic = top->getSchematicView();
+    MNGroupsListView *groups = left->getGroupsView();
+    const bool tableDrag = target == QLatin1String("table");
+    const bool graphics =
+            target == QLatin1String("floor plan") || target == QLatin1String("table plan");
+    MNGraphicsView *view = target == QLatin1String("floor plan")
+            ? static_cast<MNGraphicsView *>(top->getFloorPlanView())
+            : static_cast<MNGraphicsView *>(top->getKorvelView());
+
+    // The drag starts in a pane, as the user starts it.
+    std::unique_ptr<QMimeData> data;
+    if (tableDrag) {
+        top->setCurrentWidget(top->getSchematicPane());
+        schematic->updateOnRefresh();
+        // The page just shown is laid out.
+        QTRY_VERIFY(schematic->viewport()->height() > 0);
+        data.reset(dragFromRow(schematic, schematic->findTableItem(doc->tableAt(0))));
+        QCOMPARE(MNDrag::draggedTables(doc, data.get()), doc->tableAt(0));
+    } else {
+        left->setCurrentWidget(left->getGuestsPane());
+        MNGuestsListView *guests = left->getGuestsView();
+        guests->updateOnRefresh();
+        data.reset(dragFromRow(guests, guests->findGuestItem(guestNamed(*doc, "Alice"))));
+        QCOMPARE(MNDrag::draggedGuests(doc, data.get()),
+                 QList<MNGuest *> { guestNamed(*doc, "Alice") });
+    }
+
+    // It is held over a seat or a group (a table is held over Birch's row
+    // once the plan is re-opened).
+    QWidget *viewport = nullptr;
+    QPoint at;
+    if (graphics) {
+        top->setCurrentWidget(target == QLatin1String("floor plan")
+                                      ? static_cast<QWidget *>(top->getFloorPlanPane())
+                                      : static_cast<QWidget *>(top->getKorvelPane()));
+        QCoreApplication::sendPostedEvents();
+        const QList<MNSeatGraphicsItem *> seats = view->graphicsScene()->seatItems();
+        QVERIFY(!seats.isEmpty());
+        viewport = view->viewport();
+        at = view->mapFromScene(seats.first()->sceneBoundingRect().center());
+    } else if (target == QLatin1String("groups")) {
+        left->setCurrentWidget(left->getGroupsPane());
+        groups->updateOnRefresh();
+        QTRY_VERIFY(groups->viewport()->height() > 0);
+        QTreeWidgetItem *row = groups->findGroupItem(doc->groupWithId("GROUP-Second"));
+        viewport = groups->viewport();
+        at = QPoint(20, groups->visualItemRect(row).center().y());
+    } else if (!tableDrag) {
+        top->setCurrentWidget(top->getSchematicPane());
+        schematic->updateOnRefresh();
+        QTRY_VERIFY(schematic->viewport()->height() > 0);
+        QTreeWidgetItem *row = schematic->findSeatItem(doc->tableAt(1), 2);
+        viewport = schematic->viewport();
+        at = QPoint(40, schematic->visualItemRect(row).center().y());
+    }
+    if (viewport)
+        QVERIFY(hoverAt(viewport, data.get(), at));
+
+    // Meanwhile another program saves the plan, and the watch re-opens it.
+    writeDragPlan(plan, true, gone);
+    QFile file(plan);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(60),
+                             QFileDevice::FileModificationTime));
+    file.close();
+    m_window->onCheckForExternalUpdatesToPlan();
+    QVERIFY(m_messages.isEmpty());
+    QCOMPARE(doc->guestAt(0)->firstName(), QStringLiteral("Cleo"));
+    QCoreApplication::sendPostedEvents();
+    MNGuest *alice = guestNamed(*doc, "Alice");
+    MNGuest *cleo = guestNamed(*doc, "Cleo");
+    QCOMPARE(alice == nullptr, gone);
+    const int guestCount = doc->guestCount();
+    // The pointer moves on to a seat of the re-opened plan.
+    MNTable *table = nullptr;
+    int seat = -1;
+    if (graphics) {
+        const QList<MNSeatGraphicsItem *> seats = view->graphicsScene()->seatItems();
+        QVERIFY(!seats.isEmpty());
+        table = seats.first()->table();
+        seat = seats.first()->seatIndex();
+        at = view->mapFromScene(seats.first()->sceneBoundingRect().center());
+    } else if (tableDrag) {
+        QTreeWidgetItem *row = schematic->findTableItem(doc->tableAt(1));
+        viewport = schematic->viewport();
+        at = QPoint(40, schematic->visualItemRect(row).center().y());
+        QCOMPARE(hoverAt(viewport, data.get(), at), !gone);
+    }
+
+    const bool taken = dropAt(viewport, data.get(), at);
+    // Nothing dropped comes in as contact cards either.
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(taken, !gone);
+    QCOMPARE(doc->guestCount(), guestCount);
+
+    // Who sits on the seat dropped on, or joined the group there.
+    if (graphics) {
+        QCOMPARE(table->guest(seat), alice);
+    } else if (target == QLatin1String("schematic")) {
+        auto *seat = dynamic_cast<MNSeatListViewItem *>(schematic->itemAt(at));
+        QVERIFY(seat);
+        QCOMPARE(seat->guest(), alice);
+    } else if (target == QLatin1String("groups")) {
+        const QList<MNGuest *> members =
+                doc->groupMembers(doc->groupWithId(QStringLiteral("GROUP-Second")));
+        QCOMPARE(members.size(), gone ? 1 : 2);
+        QCOMPARE(doc->groupOf(cleo), doc->groupWithId(QStringLiteral("GROUP-Third")));
+    } else {
+        QStringList order;
+        for (const MNTable *table : doc->tables())
+            order << table->name();
+        const QStringList expected = gone ? QStringList { "Cedar", "Birch" }
+                                          : QStringList { "Cedar", "Ash", "Birch" };
+        QCOMPARE(order, expected);
+    }
+    if (!tableDrag && target != QLatin1String("groups"))
+        QVERIFY(!doc->findGuest(cleo));
 }
 
 void tst_FileOpen::nextPlanShowsNoOldSearch_data()

@@ -1,15 +1,20 @@
 // The floor plan pane inside the main window: tables the table dialog adds
 // are spread to free places inside the room and selected, and a wall drawn
 // with the mouse is one undo step; table names are readable at the first zoom.
+#include "mnbusylock.h"
 #include "mncoloursandfontsdlgimpl.h"
+#include "mnconfigurablewarningdlgimpl.h"
 #include "mndimensionsdlgimpl.h"
 #include "mndocument.h"
+#include "mndrag.h"
 #include "mnfloorplangraphicsscene.h"
 #include "mnfloorplangraphicsview.h"
 #include "mnfloorplangraphicsviewfilterimpl.h"
 #include "mnfloorplanobjects.h"
-#include "mnconfigurablewarningdlgimpl.h"
 #include "mngraphicsitem.h"
+#include "mngraphicsscene.h"
+#include "mngraphicsview.h"
+#include "mnguest.h"
 #include "mnkorvelgraphicsscene.h"
 #include "mnkorvelgraphicsview.h"
 #include "mnkorvelgraphicsviewfilterimpl.h"
@@ -21,6 +26,8 @@
 #include "mnplanbuilder.h"
 #include "mnplanlook.h"
 #include "mnroomgraphicsitem.h"
+#include "mnschematicitems.h"
+#include "mnschematiclistview.h"
 #include "mnseatdisplay.h"
 #include "mnseatgraphicsitem.h"
 #include "mnshapedlgimpl.h"
@@ -36,33 +43,40 @@
 #include "mntestmain.h"
 #include "mntextdlgimpl.h"
 #include "mnthemes.h"
+#include "mnundostack.h"
 #include "mnusersettings.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QDropEvent>
+#include <QFile>
 #include <QFontInfo>
 #include <QGraphicsView>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTreeWidgetItem>
 #include <QtTest>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -81,6 +95,38 @@ void click(QGraphicsView *view, const QPointF &scenePos)
 {
     sendMouse(view, QEvent::MouseButtonPress, scenePos);
     sendMouse(view, QEvent::MouseButtonRelease, scenePos);
+}
+
+// Presses at the first point, moves through the others and lets go at the
+// last, as a hand on the mouse does.
+void dragThrough(QGraphicsView *view, const QList<QPointF> &through)
+{
+    sendMouse(view, QEvent::MouseButtonPress, through.first());
+    for (const QPointF &at : through.mid(1))
+        sendMouse(view, QEvent::MouseMove, at);
+    sendMouse(view, QEvent::MouseButtonRelease, through.last());
+}
+
+// The guests dragged in from the plan's own panes and dropped at a point of
+// the widget.
+void dropGuestsOn(QWidget *target, MNDocument *plan, const QList<MNGuest *> &guests,
+                  const QPoint &at)
+{
+    MNDrag drag(plan, guests, target);
+    QMimeData data;
+    data.setData(MNDrag::guestMimeType(), drag.encodedData());
+    QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &move);
+    QDropEvent drop(QPointF(at), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // A paint device that keeps, for each text drawn on it, the text and its
@@ -179,6 +225,8 @@ private slots:
     void drawnWallIsOneUndoStep();
     void nudgeAfterAnotherStepTakesItsOwn_data();
     void nudgeAfterAnotherStepTakesItsOwn();
+    void commandsThatChangeNothingLeaveNoStep_data();
+    void commandsThatChangeNothingLeaveNoStep();
     void insertedShapeMovesOffATableAndIsSelectedAlone();
     void clickedTableEnablesProperties_data();
     void clickedTableEnablesProperties();
@@ -511,7 +559,7 @@ void tst_FloorPlanShell::nudgeAfterAnotherStepTakesItsOwn()
     select();
     QTest::keyClick(view, Qt::Key_Right);
     QCOMPARE(undo->text(), QStringLiteral("&Undo Move item"));
-    QCOMPARE(table()->position(), QPointF(608, 600));
+    QCOMPARE(table()->position(), QPointF(608.35, 600));
     QPointF before = table()->position();
     int angle = 0;
     if (between == QLatin1String("rotate")) {
@@ -536,6 +584,217 @@ void tst_FloorPlanShell::nudgeAfterAnotherStepTakesItsOwn()
     // Only the last press goes back; the step before it stays.
     QCOMPARE(table()->position(), before);
     QCOMPARE(table()->angle(), angle);
+}
+
+void tst_FloorPlanShell::commandsThatChangeNothingLeaveNoStep_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("pane"); // in front while the command runs
+    QTest::addColumn<QString>("state"); // "frozen" plan, or "busy" with another task
+    QTest::addColumn<QStringList>("messages");
+
+    const QString floorPlan = QStringLiteral("floor plan");
+    const QString tablePlan = QStringLiteral("table plan");
+    const QString schematic = QStringLiteral("schematic");
+    const QStringList none;
+    const QStringList noRotate { QStringLiteral(
+            "You cannot rotate floor plan items with 'Freeze floor plan' checked.") };
+    const QStringList noMoveToBack { QStringLiteral(
+            "You cannot move to back floor plan items with 'Freeze floor plan' checked.") };
+    const QStringList busy { QStringLiteral("The application is currently busy with another "
+                                            "task.\nTry again when the task has completed.") };
+    // Mouse and keys that end where they began.
+    QTest::newRow("drag snapped back") << "drag table 3 px" << floorPlan << "" << none;
+    QTest::newRow("drag out of the room, clamped back")
+            << "drag edge table out" << floorPlan << "" << none;
+    QTest::newRow("arrow Left then Right") << "nudge left, right" << floorPlan << "" << none;
+    QTest::newRow("room corner clicked") << "click corner" << floorPlan << "" << none;
+    QTest::newRow("room corner dragged 2 px") << "drag corner 2 px" << floorPlan << "" << none;
+    QTest::newRow("room corner dragged out and back")
+            << "drag corner out and back" << floorPlan << "" << none;
+    QTest::newRow("bar Align on a row") << "bar align horizontal" << floorPlan << "" << none;
+    // Refused, from the bar as from the menu.
+    QTest::newRow("bar Rotate, frozen") << "bar rotate" << floorPlan << "frozen" << noRotate;
+    QTest::newRow("bar Rotate anti-clockwise, frozen")
+            << "bar rotate anti-clockwise" << floorPlan << "frozen" << noRotate;
+    QTest::newRow("bar Move to back, frozen")
+            << "bar move to back" << floorPlan << "frozen" << noMoveToBack;
+    QTest::newRow("Edit Rotate, frozen") << "menu rotate" << floorPlan << "frozen" << noRotate;
+    QTest::newRow("Edit Move to back, frozen")
+            << "menu move to back" << floorPlan << "frozen" << noMoveToBack;
+    QTest::newRow("bar Rotate, busy") << "bar rotate" << floorPlan << "busy" << busy;
+    QTest::newRow("bar Move to back, busy") << "bar move to back" << floorPlan << "busy" << busy;
+    QTest::newRow("bar Align, busy") << "bar align horizontal" << floorPlan << "busy" << busy;
+    QTest::newRow("Edit Rotate, busy") << "menu rotate" << floorPlan << "busy" << busy;
+    // A guest dropped onto the seat they have.
+    QTest::newRow("own seat, floor plan") << "drop on own seat" << floorPlan << "" << none;
+    QTest::newRow("own seat, table plan") << "drop on own seat" << tablePlan << "" << none;
+    QTest::newRow("own seat, schematic") << "drop on own seat" << schematic << "" << none;
+}
+
+// A command that leaves the plan as it was is no step: the undo history, the
+// step waiting to be redone, the plan's mark and the file stay as they were.
+void tst_FloorPlanShell::commandsThatChangeNothingLeaveNoStep()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, pane);
+    QFETCH(QString, state);
+    QFETCH(QStringList, messages);
+
+    MNMainWinImpl *window = m_shell->window();
+    window->resize(1600, 1000);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    MNTopTab *top = showFloorPlan();
+    MNDocument *doc = m_shell->document();
+    // A 20 m room snapping to half metres. A stands partly over C, B on the
+    // right wall, all three on one row; Ann sits at A.
+    doc->setDimensions(MNUnitMetres, 20, 20, doc->chairSize(MNUnitMetres), false, false, true, 1,
+                       0.5);
+    MNPlanBuilder(*doc).table(QStringLiteral("C"), 4).at(1002, 835).add();
+    // Undo makes the plan's objects anew: they are found by their ids.
+    const QString aId = newObjectId();
+    const QString bId = newObjectId();
+    const QString annId = newObjectId();
+    MNTable *a = MNPlanBuilder(*doc).table(QStringLiteral("A"), 4).id(aId).at(835, 835).add();
+    MNTable *b = MNPlanBuilder(*doc).table(QStringLiteral("B"), 4).id(bId).at(3340, 835).add();
+    MNGuest *ann = MNPlanBuilder(*doc)
+                           .guest(QStringLiteral("Ann"), QStringLiteral("Lee"))
+                           .id(annId)
+                           .rsvp(MNGuest::RsvpAccepted)
+                           .add();
+    doc->assignGuest(ann, a, 0, false, true);
+    MNFloorPlanGraphicsView *view = top->getFloorPlanView();
+    MNFloorPlanGraphicsScene *scene = view->floorPlanScene();
+    scene->setupRoom();
+    emit doc->eventRefresh();
+    auto *bar = window->findChild<MNFloorPlanGraphicsViewFilterImpl *>();
+    const auto action = [window](const char *name) {
+        return window->findChild<QAction *>(QLatin1String(name));
+    };
+    const auto button = [bar](const char *name) {
+        return bar->findChild<QPushButton *>(QLatin1String(name));
+    };
+
+    // A step to undo and one to redo: A turned twice, the second undone.
+    click(view, a->position());
+    QCOMPARE(scene->selectedItems(), QList<QGraphicsItem *> { scene->findTableItem(a) });
+    window->setActiveView(view);
+    action("m_editRotateClockwiseAction")->trigger();
+    action("m_editRotateClockwiseAction")->trigger();
+    action("m_editUndoAction")->trigger();
+    a = doc->tableWithId(aId);
+    b = doc->tableWithId(bId);
+    ann = doc->guestWithId(annId);
+    QVERIFY(a && b && ann);
+    QCOMPARE(a->angle(), 45);
+    click(view, a->position());
+    QCOMPARE(scene->selectedItems(), QList<QGraphicsItem *> { scene->findTableItem(a) });
+    if (state == QLatin1String("frozen"))
+        bar->findChild<QCheckBox *>(QStringLiteral("m_freezeFloorPlanCheckBox"))->click();
+    if (pane == QLatin1String("table plan")) {
+        top->setCurrentWidget(top->getKorvelPane());
+        auto *tables =
+                top->getKorvelFilter()->findChild<QComboBox *>(QStringLiteral("m_navComboBox"));
+        tables->setCurrentIndex(tables->findText(QStringLiteral("A")));
+        QCOMPARE(top->getKorvelView()->korvelScene()->currentTable(), a);
+    } else if (pane == QLatin1String("schematic")) {
+        top->setCurrentWidget(top->getSchematicPane());
+    }
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.mn"));
+    MNMainWinImpl::setSaveFileDialogRunner(
+            [&path](QWidget *, const QString &, const QString &) { return path; });
+    const auto forget = qScopeGuard([] { MNMainWinImpl::setSaveFileDialogRunner(nullptr); });
+    action("m_fileSaveAsAction")->trigger();
+    const QByteArray saved = fileBytes(path);
+    QVERIFY(!saved.isEmpty());
+    QVERIFY(!window->isWindowModified());
+    const auto *undoStack = window->findChild<MNUndoStack *>();
+    const int steps = undoStack->count();
+    QCOMPARE(action("m_editUndoAction")->text(), QStringLiteral("&Undo Rotate clockwise"));
+    QCOMPARE(action("m_editRedoAction")->text(), QStringLiteral("&Redo Rotate clockwise"));
+    m_shell->messages().clear();
+
+    const QPointF corner(3340, 3340);
+    const double pixel = 1.0 / view->transform().m11();
+    if (command == QLatin1String("bar align horizontal")) {
+        action("m_editSelectAllAction")->trigger();
+        QCOMPARE(scene->selectedItems().size(), 3);
+    }
+    std::optional<MNBusyLock> otherTask;
+    if (state == QLatin1String("busy"))
+        otherTask.emplace();
+    if (command == QLatin1String("drag table 3 px")) {
+        dragThrough(view, { a->position(), a->position() + QPointF(3 * pixel, 0) });
+    } else if (command == QLatin1String("drag edge table out")) {
+        dragThrough(view, { b->position(), b->position() + QPointF(10 * pixel, 0) });
+    } else if (command == QLatin1String("nudge left, right")) {
+        QTest::keyClick(view, Qt::Key_Left);
+        QTest::keyClick(view, Qt::Key_Right);
+    } else if (command == QLatin1String("click corner")) {
+        click(view, corner);
+    } else if (command == QLatin1String("drag corner 2 px")) {
+        dragThrough(view, { corner, corner + QPointF(2 * pixel, 2 * pixel) });
+    } else if (command == QLatin1String("drag corner out and back")) {
+        dragThrough(view,
+                    { corner, corner + QPointF(60 * pixel, 40 * pixel),
+                      corner + QPointF(-30 * pixel, 50 * pixel), corner });
+    } else if (command == QLatin1String("bar align horizontal")) {
+        button("m_horizAlignButton")->click();
+    } else if (command == QLatin1String("bar rotate")) {
+        button("m_rotateClockwiseButton")->click();
+    } else if (command == QLatin1String("bar rotate anti-clockwise")) {
+        button("m_rotateAntiClockwiseButton")->click();
+    } else if (command == QLatin1String("bar move to back")) {
+        QVERIFY(button("m_moveToBackButton")->isEnabled());
+        button("m_moveToBackButton")->click();
+    } else if (command == QLatin1String("menu rotate")) {
+        action("m_editRotateClockwiseAction")->trigger();
+    } else if (command == QLatin1String("menu move to back")) {
+        QVERIFY(action("m_editMoveToBackAction")->isEnabled());
+        action("m_editMoveToBackAction")->trigger();
+    } else if (command == QLatin1String("drop on own seat")) {
+        if (pane == QLatin1String("schematic")) {
+            MNSchematicListView *list = top->getSchematicView();
+            list->expandAll();
+            QTreeWidgetItem *row = list->findSeatItem(a, 0);
+            QVERIFY(row);
+            list->scrollToItem(row);
+            dropGuestsOn(list->viewport(), doc, { ann },
+                         QPoint(40, list->visualItemRect(row).center().y()));
+        } else {
+            MNGraphicsView *picture = pane == QLatin1String("table plan")
+                    ? static_cast<MNGraphicsView *>(top->getKorvelView())
+                    : view;
+            const QPointF seat =
+                    picture->graphicsScene()->seatItem(a, 0)->sceneBoundingRect().center();
+            dropGuestsOn(picture->viewport(), doc, { ann }, picture->mapFromScene(seat));
+        }
+        int seat = -1;
+        MNTable *at = nullptr;
+        QVERIFY(doc->findGuest(ann, &at, &seat));
+        QCOMPARE(at, a);
+        QCOMPARE(seat, 0);
+    } else {
+        QFAIL(qPrintable(command));
+    }
+    otherTask.reset();
+
+    QCOMPARE(m_shell->messages().texts(), messages);
+    QCOMPARE(undoStack->count(), steps);
+    QCOMPARE(action("m_editUndoAction")->text(), QStringLiteral("&Undo Rotate clockwise"));
+    QCOMPARE(action("m_editRedoAction")->text(), QStringLiteral("&Redo Rotate clockwise"));
+    QVERIFY(action("m_editRedoAction")->isEnabled());
+    QVERIFY(!doc->needsSaving());
+    QVERIFY(!window->isWindowModified());
+    QCOMPARE(a->position(), QPointF(835, 835));
+    QCOMPARE(b->position(), QPointF(3340, 835));
+    QCOMPARE(a->angle(), 45);
+    QCOMPARE(scene->roomItem()->rect(), QRectF(0, 0, 3340, 3340));
+    action("m_fileSaveAction")->trigger();
+    QCOMPARE(fileBytes(path), saved);
 }
 
 void tst_FloorPlanShell::insertedShapeMovesOffATableAndIsSelectedAlone()

@@ -520,18 +520,27 @@ void tst_HelpMenu::howDoIQuestions_data()
             << "groups:Q:P.htm:1";
 }
 
-void tst_HelpMenu::howDoIQuestions()
+namespace {
+// The parsed questions as "pane:question:page:steps", joined by ";".
+template<typename Parsed>
+QString questionsText(const Parsed &parsed)
 {
-    QFETCH(QStringList, lines);
-    QFETCH(QString, expected);
-    const auto parsed = MNHowDoIButton::parseQuestions(lines);
     QStringList got;
     for (auto it = parsed.constBegin(); it != parsed.constEnd(); ++it) {
         for (const MNHowDoIQuestion &q : it.value())
             got << QStringLiteral("%1:%2:%3:%4").arg(it.key(), q.question, q.page,
                                                      q.steps.join(QLatin1Char('|')));
     }
-    QCOMPARE(got.join(QLatin1Char(';')), expected);
+    return got.join(QLatin1Char(';'));
+}
+} // namespace
+
+void tst_HelpMenu::howDoIQuestions()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QString, expected);
+    const auto parsed = MNHowDoIButton::parseQuestions(lines);
+    QCOMPARE(questionsText(parsed), expected);
 }
 
 void tst_HelpMenu::howDoIFileDecodedAsEveryTextFile_data()
@@ -567,13 +576,7 @@ void tst_HelpMenu::howDoIFileDecodedAsEveryTextFile()
     }
     QString said;
     const auto parsed = MNHowDoIButton::parseQuestions(MNHowDoIButton::questionLines(path, &said));
-    QStringList got;
-    for (auto it = parsed.constBegin(); it != parsed.constEnd(); ++it) {
-        for (const MNHowDoIQuestion &q : it.value())
-            got << QStringLiteral("%1:%2:%3:%4").arg(it.key(), q.question, q.page,
-                                                     q.steps.join(QLatin1Char('|')));
-    }
-    QCOMPARE(got.join(QLatin1Char(';')), expected);
+    QCOMPARE(questionsText(parsed), expected);
     QVERIFY2(problem.isEmpty() ? said.isEmpty() : said.endsWith(problem), qPrintable(said));
 }
 

@@ -25,6 +25,7 @@
 #include "mnstatsview.h"
 #include "mnstatsviewfilterimpl.h"
 #include "mntablechartview.h"
+#include "mntestsupport.h"
 #include "mntestmain.h"
 #include "mntextmimedata.h"
 #include "mnusersettings.h"
@@ -54,11 +55,6 @@
 #include <QtTest>
 
 namespace {
-
-QAction *action(MNMainWinImpl *window, const char *name)
-{
-    return window->findChild<QAction *>(QLatin1String(name));
-}
 
 MNHeaderFooter headerFooter(const QString &text, const QString &size, const QColor &colour)
 {
@@ -289,7 +285,7 @@ void fcEditFields(QObject *context, MNMainWinImpl *window, const QStringList &ed
         dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
         done = true;
     });
-    action(window, "m_editCustomFieldsAction")->trigger();
+    windowAction(window, "m_editCustomFieldsAction")->trigger();
     QVERIFY(done);
 }
 
@@ -328,7 +324,7 @@ void fcImport(QObject *context, MNShellFixture &shell, const QString &path)
                 ->click();
     });
     shell.messages().answerWith(QStringLiteral("Don't save"));
-    action(shell.window(), "m_fileImportAction")->trigger();
+    windowAction(shell.window(), "m_fileImportAction")->trigger();
     MNImportDataDlgImpl::setFileChooserTestHook(nullptr);
     QVERIFY(done);
 }
@@ -366,14 +362,14 @@ void tst_ReportPanesShell::newPlanShowsHintThenSummary()
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     // The print task shows the top pane.
-    action(window, "m_printTaskAction")->trigger();
+    windowAction(window, "m_printTaskAction")->trigger();
     MNTopTab *top = window->getTopPane();
     top->setCurrentPage(top->getStatsPane());
     MNStatsView *report = top->getStatsView();
     QCOMPARE(report->emptyHint(), QStringLiteral("Insert guests and tables"));
     QVERIFY(report->isEmptyText());
-    QVERIFY(!action(window, "m_editCopyAction")->isEnabled());
-    QVERIFY(!action(window, "m_filePrintAction")->isEnabled());
+    QVERIFY(!windowAction(window, "m_editCopyAction")->isEnabled());
+    QVERIFY(!windowAction(window, "m_filePrintAction")->isEnabled());
 
     MNDocument *plan = window->getDocument();
     MNGuest *ann = MNPlanBuilder(plan).guest(QStringLiteral("Ann")).add();
@@ -384,9 +380,9 @@ void tst_ReportPanesShell::newPlanShowsHintThenSummary()
     QCOMPARE(cells.item(1).toElement().text(), QStringLiteral("Plan"));
     QCOMPARE(cells.item(2).toElement().text(), QString());
     QCOMPARE(cells.item(3).toElement().text(), QStringLiteral("Date/time"));
-    QVERIFY(action(window, "m_editCopyAction")->isEnabled());
-    QVERIFY(action(window, "m_filePrintAction")->isEnabled());
-    QCOMPARE(action(window, "m_filePrintAction")->text(), QStringLiteral("&Print Report..."));
+    QVERIFY(windowAction(window, "m_editCopyAction")->isEnabled());
+    QVERIFY(windowAction(window, "m_filePrintAction")->isEnabled());
+    QCOMPARE(windowAction(window, "m_filePrintAction")->text(), QStringLiteral("&Print Report..."));
 
     // Hidden, an edit waits; shown, the report is built once.
     top->setCurrentPage(top->getSchematicPane());
@@ -405,13 +401,13 @@ void tst_ReportPanesShell::copyAndPrintOnTheReport()
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     // The print task shows the top pane.
-    action(window, "m_printTaskAction")->trigger();
+    windowAction(window, "m_printTaskAction")->trigger();
     buildSmallPlan(*window->getDocument());
     MNTopTab *top = window->getTopPane();
     top->setCurrentPage(top->getStatsPane());
     emit window->getDocument()->eventRefresh();
 
-    action(window, "m_editCopyAction")->trigger();
+    windowAction(window, "m_editCopyAction")->trigger();
     const QMimeData *data = QApplication::clipboard()->mimeData();
     QVERIFY(qobject_cast<const MNTextMimeData *>(data));
     QCOMPARE(data->formats(), (QStringList { "HTML format", "text/html", "text/plain" }));
@@ -428,7 +424,7 @@ void tst_ReportPanesShell::copyAndPrintOnTheReport()
         opened = true;
         dialog->reject();
     });
-    action(window, "m_filePrintAction")->trigger();
+    windowAction(window, "m_filePrintAction")->trigger();
     QVERIFY(opened);
     QVERIFY(shell.messages().withIcons().isEmpty());
     MNMainWinImpl::setPrintersInstalledTestHook({});
@@ -442,7 +438,7 @@ void tst_ReportPanesShell::choicesAndTitlesSurviveSaveAndOpen()
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     // The print task shows the top pane.
-    action(window, "m_printTaskAction")->trigger();
+    windowAction(window, "m_printTaskAction")->trigger();
     MNDocument *plan = window->getDocument();
     buildSmallPlan(*plan);
     MNTopTab *top = window->getTopPane();
@@ -512,7 +508,7 @@ void tst_ReportPanesShell::guestChartChoicesSurviveSaveAndOpen()
     MNMainWinImpl *window = shell.window();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    action(window, "m_printTaskAction")->trigger();
+    windowAction(window, "m_printTaskAction")->trigger();
     MNDocument *plan = window->getDocument();
     buildSmallPlan(*plan);
     MNTopTab *top = window->getTopPane();
@@ -563,7 +559,7 @@ void tst_ReportPanesShell::samplePlanAsAUserWould()
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QVERIFY(window->openPlanFile(path, false, true));
-    action(window, "m_printTaskAction")->trigger();
+    windowAction(window, "m_printTaskAction")->trigger();
     MNTopTab *top = window->getTopPane();
 
     // The Summary names the plan and counts its guests.
@@ -609,7 +605,7 @@ void tst_ReportPanesShell::samplePlanAsAUserWould()
 
     // The Summary copied: tab-separated rows on the clipboard.
     top->setCurrentPage(top->getStatsPane());
-    action(window, "m_editCopyAction")->trigger();
+    windowAction(window, "m_editCopyAction")->trigger();
     const QString copied = QApplication::clipboard()->text();
     QVERIFY(copied.startsWith(QStringLiteral("Mensaro Summary Report\t\r\nPlan\twedding-120.mn\t")));
     QVERIFY(copied.contains(QStringLiteral("\r\nGuests\t120\t")));
@@ -623,7 +619,7 @@ void tst_ReportPanesShell::dashboardChoicesSurviveSaveAndOpen()
     MNMainWinImpl *window = shell.window();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    action(window, "m_printTaskAction")->trigger();
+    windowAction(window, "m_printTaskAction")->trigger();
     MNDocument *plan = window->getDocument();
     buildSmallPlan(*plan);
     emit plan->eventRefresh();
@@ -633,20 +629,20 @@ void tst_ReportPanesShell::dashboardChoicesSurviveSaveAndOpen()
     MNDashboardViewFilterImpl *bar = top->getDashboardFilter();
     QTRY_VERIFY(!view->size().isEmpty());
     QVERIFY(view->canPrint());
-    QVERIFY(action(window, "m_filePrintAction")->isEnabled());
-    QVERIFY(action(window, "m_editCopyAction")->isEnabled());
+    QVERIFY(windowAction(window, "m_filePrintAction")->isEnabled());
+    QVERIFY(windowAction(window, "m_editCopyAction")->isEnabled());
 
     // Copy puts the pane on the clipboard as a picture.
     QApplication::clipboard()->clear();
-    action(window, "m_editCopyAction")->trigger();
+    windowAction(window, "m_editCopyAction")->trigger();
     QVERIFY(!QApplication::clipboard()->image().isNull());
 
     // With no chart checked neither Print nor Copy is offered.
     const QList<QCheckBox *> boxes = bar->chartCheckBoxes();
     for (QCheckBox *box : boxes)
         box->setChecked(false);
-    QVERIFY(!action(window, "m_filePrintAction")->isEnabled());
-    QVERIFY(!action(window, "m_editCopyAction")->isEnabled());
+    QVERIFY(!windowAction(window, "m_filePrintAction")->isEnabled());
+    QVERIFY(!windowAction(window, "m_editCopyAction")->isEnabled());
 
     boxes.at(1)->setChecked(true);
     boxes.at(6)->setChecked(true);
@@ -689,7 +685,7 @@ void tst_ReportPanesShell::openedPairsReportOffersAddPlans()
     MNMainWinImpl *window = shell.window();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    action(window, "m_printTaskAction")->trigger();
+    windowAction(window, "m_printTaskAction")->trigger();
     buildSmallPlan(*window->getDocument());
     MNTopTab *top = window->getTopPane();
     top->setCurrentPage(top->getStatsPane());
@@ -706,7 +702,7 @@ void tst_ReportPanesShell::openedPairsReportOffersAddPlans()
     shell.settings()->setShowToolTips(true);
     MNMainWinImpl::setOpenFileDialogRunner(
             [&](QWidget *, const QString &, const QString &, QString *) { return path; });
-    action(window, "m_fileOpenAction")->trigger();
+    windowAction(window, "m_fileOpenAction")->trigger();
     QCOMPARE(bar->reportCode(), int(MNStatsView::MultiPlanPairs));
     QVERIFY(MNBalloonTip::isBalloonVisible());
     QCOMPARE(MNBalloonTip::currentBalloon()->title(), QStringLiteral("Add Plans"));
@@ -755,7 +751,7 @@ void tst_ReportPanesShell::choicesFollowTheirFields()
     MNMainWinImpl *window = shell.window();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    action(window, "m_printTaskAction")->trigger();
+    windowAction(window, "m_printTaskAction")->trigger();
     fcBuildPlan(*window->getDocument());
     MNTopTab *top = window->getTopPane();
     fcChooseSide(top);
@@ -775,9 +771,9 @@ void tst_ReportPanesShell::choicesFollowTheirFields()
             fcEditFields(this, window,
                          step.section(QStringLiteral(": "), 1).split(QStringLiteral(", ")));
         } else if (step == QLatin1String("Undo")) {
-            action(window, "m_editUndoAction")->trigger();
+            windowAction(window, "m_editUndoAction")->trigger();
         } else if (step == QLatin1String("Redo")) {
-            action(window, "m_editRedoAction")->trigger();
+            windowAction(window, "m_editRedoAction")->trigger();
         } else if (step == QLatin1String("Import")) {
             fcImport(this, shell, dir.filePath(QStringLiteral("more.csv")));
         } else {

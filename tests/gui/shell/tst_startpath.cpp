@@ -10,6 +10,7 @@
 #include "mnguest.h"
 #include "mnguestproperty.h"
 #include "mnguestslistview.h"
+#include "mnimportdatadlgimpl.h"
 #include "mnmainwinimpl.h"
 #include "mnmessages.h"
 #include "mnmodaldialog.h"
@@ -21,6 +22,7 @@
 #include "mnshellfixture.h"
 #include "mnusersettings.h"
 #include "mnviewsettings.h"
+#include "mntestsupport.h"
 #include "mntestmain.h"
 
 #include <QAction>
@@ -56,11 +58,6 @@ void writePlan(const QString &path, const QList<MNCustomGuestField> &fields)
     buildSmallPlan(doc);
     doc.setCustomFields(fields, {}, false);
     QCOMPARE(writePlanFile(doc, path, MNViewSettings(), true, QStringLiteral("test")), 0);
-}
-
-QAction *action(MNMainWinImpl *window, const char *name)
-{
-    return window->findChild<QAction *>(QString::fromLatin1(name));
 }
 
 // Selects the guests in the Guests pane and makes it the active view.
@@ -134,6 +131,8 @@ private slots:
     void customEntriesSurviveTheNextCommand();
     void namedPlanAfterARunThatDied_data();
     void namedPlanAfterARunThatDied();
+    void crashedRunsPlanDeclined_data();
+    void crashedRunsPlanDeclined();
     void testFunctionNameIsNoPlan();
     void lockOfEndedProcessIsTakenOver();
 
@@ -237,16 +236,16 @@ void tst_StartPath::customEntriesSurviveTheNextCommand()
 
     if (command == "undo" || command == "redo") {
         selectInGuestsPane(window, { doc->guestList().first() });
-        action(window, "m_editVIPYesAction")->trigger();
+        windowAction(window, "m_editVIPYesAction")->trigger();
         QVERIFY(doc->guestList().first()->isVip());
-        action(window, "m_editUndoAction")->trigger();
+        windowAction(window, "m_editUndoAction")->trigger();
         QVERIFY(!doc->guestList().first()->isVip());
         if (command == "redo") {
-            action(window, "m_editRedoAction")->trigger();
+            windowAction(window, "m_editRedoAction")->trigger();
             QVERIFY(doc->guestList().first()->isVip());
         }
     } else if (command == "new") {
-        action(window, "m_fileNewAction")->trigger();
+        windowAction(window, "m_fileNewAction")->trigger();
         QVERIFY(doc->path().isEmpty());
         QVERIFY(doc->customFields().isEmpty());
         // A plan of its own fields and a guest, for the entries to act on.
@@ -260,7 +259,7 @@ void tst_StartPath::customEntriesSurviveTheNextCommand()
                     *selected = filters.split(QStringLiteral(";;")).value(0);
                     return other;
                 });
-        action(window, "m_fileOpenAction")->trigger();
+        windowAction(window, "m_fileOpenAction")->trigger();
         QCOMPARE(doc->path(), other);
     } else if (command == "backups") {
         onModalDialog<MNFindPlansDlgImpl>(this, [](MNFindPlansDlgImpl *dialog) {
@@ -268,7 +267,7 @@ void tst_StartPath::customEntriesSurviveTheNextCommand()
             list->setCurrentItem(list->topLevelItem(0));
             dialog->accept();
         });
-        action(window, "m_fileBackupsAction")->trigger();
+        windowAction(window, "m_fileBackupsAction")->trigger();
         QVERIFY(doc->path().isEmpty());
         QCOMPARE(doc->customFields().size(), 1);
     } else if (command == "custom fields ok") {
@@ -281,7 +280,7 @@ void tst_StartPath::customEntriesSurviveTheNextCommand()
             dialog->accept();
         });
         m_shell->messages().answerWith(QStringLiteral("Continue"));
-        action(window, "m_editCustomFieldsAction")->trigger();
+        windowAction(window, "m_editCustomFieldsAction")->trigger();
         QVERIFY(shown);
         QCOMPARE(doc->customFields().size(), 3);
     }
@@ -305,7 +304,7 @@ void tst_StartPath::customEntriesSurviveTheNextCommand()
     const MNCustomGuestField team = doc->customFields().at(teamSlot);
     QCOMPARE(guest->customValue(team).toInt(), 1);
     // And a second command that remakes the entries still finds a live menu.
-    action(window, "m_editUndoAction")->trigger();
+    windowAction(window, "m_editUndoAction")->trigger();
     QCOMPARE(doc->guestList().first()->customValue(team).toInt(), 0);
     QVERIFY(customEntry(window, "Team", values.at(1)));
 }
@@ -378,6 +377,72 @@ void tst_StartPath::namedPlanAfterARunThatDied()
     // The backup comes in with its second field, in place of the plan.
     QCOMPARE(doc->customFields().size(), opened == QLatin1String("backup") ? 2 : 1);
     QCOMPARE(doc->needsSaving(), opened == QLatin1String("backup"));
+}
+
+void tst_StartPath::crashedRunsPlanDeclined_data()
+{
+    QTest::addColumn<bool>("import");   // started with -import FILE
+    QTest::addColumn<bool>("openLast"); // "Open last plan at start"
+    QTest::addColumn<QString>("answer");
+
+    for (const bool import : { false, true }) {
+        for (const bool openLast : { true, false }) {
+            for (const char *answer : { "Cancel", "Open plan" }) {
+                QTest::addRow("%s, open last %s, %s", import ? "-import" : "no arguments",
+                              openLast ? "on" : "off", answer)
+                        << import << openLast << QString::fromLatin1(answer);
+            }
+        }
+    }
+}
+
+// The next start after a run that was killed with a plan open offers that
+// plan; Cancel keeps it closed, even where the last plan would open at start.
+void tst_StartPath::crashedRunsPlanDeclined()
+{
+    QFETCH(bool, import);
+    QFETCH(bool, openLast);
+    QFETCH(QString, answer);
+
+    const QString dead = path(QStringLiteral("dead.mn"));
+    writePlan(dead, { yesNoField(0, QStringLiteral("Shuttle")) });
+    m_shell->settings()->setRecentFiles({ dead });
+    m_shell->settings()->setRecentShowAtStart(openLast ? 2 : 0);
+    leaveLockOfEndedProcess(dead);
+    if (QTest::currentTestFailed())
+        return;
+    QStringList arguments { QStringLiteral("mensaro") };
+    const QString guests = path(QStringLiteral("guests.csv"));
+    if (import) {
+        QFile csv(guests);
+        QVERIFY(csv.open(QIODevice::WriteOnly));
+        csv.write("First,Last\nAnn,Lee\n");
+        csv.close();
+        arguments << QStringLiteral("-import") << guests;
+    }
+    bool importShown = false;
+    // The watch for the import dialog ends with this test.
+    QObject watch;
+    onModalDialog<MNImportDataDlgImpl>(&watch, [&importShown](MNImportDataDlgImpl *dialog) {
+        importShown = true;
+        dialog->reject();
+    });
+    m_shell->messages().answerWith(answer);
+
+    m_window = std::make_unique<MNMainWinImpl>();
+    m_window->initialise(nullptr, arguments);
+
+    const QStringList asked = m_shell->messages().texts();
+    QVERIFY(!asked.isEmpty());
+    QVERIFY2(asked.constFirst().startsWith(
+                     QStringLiteral("Mensaro closed unexpectedly while '%1' was open.").arg(dead)),
+             qPrintable(asked.constFirst()));
+    const bool opened = answer == QLatin1String("Open plan");
+    QCOMPARE(m_window->getDocument()->path(), opened ? dead : QString());
+    QCOMPARE(m_window->getDocument()->isEmpty(), !opened);
+    // The import asked for runs into the empty plan; an opened plan stands
+    // in for it.
+    QCOMPARE(importShown, import && !opened);
 }
 
 // A test function's name on the test's command line is no plan: the window

@@ -426,7 +426,14 @@ void tst_TaskToolBar::lookingLeavesThePlanUnchanged()
     for (const QString &step : std::as_const(steps)) {
         if (step.startsWith(QLatin1String("task:"))) {
             // A task chosen is the one change: saved, the plan is clean again.
-            action(*window, step.mid(5).toLatin1().constData())->trigger();
+            // The task chosen already is no change.
+            QAction *task = action(*window, step.mid(5).toLatin1().constData());
+            if (task->isChecked()) {
+                task->trigger();
+                unchanged(step + QStringLiteral(" again"));
+                continue;
+            }
+            task->trigger();
             QVERIFY2(document->needsSaving(), qPrintable(step));
             QVERIFY(window->savePlan());
         } else if (step == QLatin1String("top")) {

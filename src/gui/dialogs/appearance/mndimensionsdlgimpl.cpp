@@ -99,6 +99,14 @@ MNDimensionsDlgImpl::MNDimensionsDlgImpl(QWidget *parent, MNDocument *document,
         m_imageConstrainCheckBox->setChecked(m_image.constrained);
     }
     updateImageName();
+    m_shown = { m_currentUnit,
+                m_xDoubleSpinBox->value(),
+                m_yDoubleSpinBox->value(),
+                m_seatWidthDoubleSpinBox->value(),
+                m_snapSpinBox->value(),
+                m_imageSizeAcrossSpinBox->value(),
+                m_imageSizeDownSpinBox->value(),
+                m_imageConstrainCheckBox->isChecked() };
 
     connect(m_buttonBox, &QDialogButtonBox::accepted, this, &MNDimensionsDlgImpl::accept);
     connect(m_buttonBox, &QDialogButtonBox::rejected, this, &MNDialog::reject);
@@ -535,20 +543,39 @@ bool MNDimensionsDlgImpl::apply()
     m_document->dimensionsInUnits(unit, oldAcross, oldDown, oldSeat, oldDraw, oldPrint, oldSnapOn,
                                   oldGrid, oldSnap);
     const int oldUnit = m_document->units();
+    const bool sameUnit = unit == m_shown.unit && unit == oldUnit;
+    // A box still showing what it was filled with keeps the plan's value.
+    const auto kept = [sameUnit](const QDoubleSpinBox *box, double shown, double held) {
+        return sameUnit && box->value() == shown ? held : box->value();
+    };
     m_document->setUnits(unit);
-    m_document->setDimensions(unit, m_xDoubleSpinBox->value(), m_yDoubleSpinBox->value(),
-                              m_seatWidthDoubleSpinBox->value(), m_showGridCheckBox->isChecked(),
-                              m_printExportGridCheckBox->isChecked(),
-                              m_snapGridCheckBox->isChecked(), m_gridSizeSpinBox->value(),
-                              m_snapSpinBox->value());
+    m_document->setDimensions(
+            unit, kept(m_xDoubleSpinBox, m_shown.across, oldAcross),
+            kept(m_yDoubleSpinBox, m_shown.down, oldDown),
+            kept(m_seatWidthDoubleSpinBox, m_shown.seat, oldSeat), m_showGridCheckBox->isChecked(),
+            m_printExportGridCheckBox->isChecked(), m_snapGridCheckBox->isChecked(),
+            m_gridSizeSpinBox->value(), kept(m_snapSpinBox, m_shown.snap, oldSnap));
     if (m_snapRequested && m_snapGridCheckBox->isChecked()
         && (!oldSnapOn || std::abs(oldSnap - m_snapSpinBox->value()) > 1e-9 || oldUnit != unit))
         *m_snapRequested = true;
 
     MNFloorPlanBackgroundImage image = m_image;
-    image.width = convertLength(m_imageSizeAcrossSpinBox->value(), unit, 0);
-    image.height = convertLength(m_imageSizeDownSpinBox->value(), unit, 0);
-    image.constrained = m_imageConstrainCheckBox->isChecked();
+    const MNFloorPlanBackgroundImage &held = m_document->floorPlanBackgroundImage();
+    const bool samePicture =
+            image.name == held.name && image.picture.cacheKey() == held.picture.cacheKey();
+    // Without a picture the boxes show the room; a picture's sizes left
+    // alone keep the stored ones.
+    const auto keptImageSize = [&](const QDoubleSpinBox *box, double shown, double stored) {
+        if (image.picture.isNull() || (samePicture && sameUnit && box->value() == shown))
+            return stored;
+        return convertLength(box->value(), unit, 0);
+    };
+    image.width = keptImageSize(m_imageSizeAcrossSpinBox, m_shown.imageAcross, held.width);
+    image.height = keptImageSize(m_imageSizeDownSpinBox, m_shown.imageDown, held.height);
+    image.constrained = image.picture.isNull()
+                    || (samePicture && m_imageConstrainCheckBox->isChecked() == m_shown.constrained)
+            ? held.constrained
+            : m_imageConstrainCheckBox->isChecked();
     m_document->setFloorPlanBackgroundImage(image);
     return true;
 }

@@ -53,6 +53,21 @@ private:
     int m_currentUnit = 0;
     bool *m_snapRequested;
     MNFloorPlanBackgroundImage m_image;
+    // What the size boxes showed once filled, in the unit then shown: a size
+    // left alone keeps the value the plan holds, of which a box shows two
+    // decimals.
+    struct Shown
+    {
+        int unit = -1;
+        double across = 0.0;
+        double down = 0.0;
+        double seat = 0.0;
+        double snap = 0.0;
+        double imageAcross = 0.0;
+        double imageDown = 0.0;
+        bool constrained = false;
+    };
+    Shown m_shown;
 
     QComboBox *m_unitsCombo = nullptr;
     QDoubleSpinBox *m_xDoubleSpinBox = nullptr;

@@ -542,7 +542,9 @@ bool MNGuestDlgImpl::apply()
     MNShellServices *shell = shellServices();
 
     const auto readAndEdit = [&](MNGuest *guest) {
-        const MNCustomValues values = w->customFieldValues(m_document);
+        // Only the values the user changed: the editors show some in another
+        // form than the plan holds them ("60" as 60.00).
+        const MNCustomValues values = w->customFieldValues(m_document, true);
         m_document->editGuest(guest, w->m_anonCheckBox->isChecked(),
                               w->m_displayNameLineEdit->text(), w->m_titleCombo->currentText(),
                               w->m_firstNameLineEdit->text(), w->m_lastNameLineEdit->text(),

@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -225,6 +226,7 @@ void MNGuestFamilyDlgImpl::numGuestsChanged()
         connect(member->m_suffixCombo, &QComboBox::editTextChanged, this,
                 &MNGuestFamilyDlgImpl::updateGroupAndDisplayNames);
         connect(member, &MNGuestWidgetImpl::modified, this, [this] { setModified(); });
+        member->m_lastNameLineEdit->installEventFilter(this);
         if (before > 0)
             updateNames(member);
         member->clearModified();
@@ -328,6 +330,26 @@ void MNGuestFamilyDlgImpl::updateLastName()
             continue;
         member->m_lastNameLineEdit->setText(last);
     }
+}
+
+bool MNGuestFamilyDlgImpl::eventFilter(QObject *watched, QEvent *event)
+{
+    // A last name the dialog filled in is selected whole when the user clicks
+    // into it, as Tab does, so typing the name replaces it instead of adding
+    // to it. The click's own press would clear a selection made now.
+    const QList<MNGuestWidgetImpl *> &members = m_scrollView->members();
+    if (event->type() == QEvent::FocusIn
+        && static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason && members.size() > 1
+        && watched != members.first()->m_lastNameLineEdit) {
+        auto *field = qobject_cast<QLineEdit *>(watched);
+        if (field && !field->isModified() && !field->text().isEmpty()) {
+            QTimer::singleShot(0, field, [field] {
+                if (field->hasFocus() && !field->isModified() && !field->hasSelectedText())
+                    field->selectAll();
+            });
+        }
+    }
+    return MNDialog::eventFilter(watched, event);
 }
 
 void MNGuestFamilyDlgImpl::updateAnon()

@@ -675,7 +675,26 @@ void MNGuestWidgetImpl::setCustomFields(MNDocument *document, const MNGuest *gue
             combo->setCurrentIndex(empty || index < 0 || index >= combo->count() - 1 ? -1 : index);
         }
         entry.emptyUntouched = empty;
+        entry.shown = shownValue(entry.editor);
     }
+}
+
+QVariant MNGuestWidgetImpl::shownValue(const QWidget *editor)
+{
+    if (auto *box = qobject_cast<const QCheckBox *>(editor))
+        return box->isChecked();
+    if (auto *edit = qobject_cast<const QLineEdit *>(editor))
+        return edit->text();
+    if (auto *spin = qobject_cast<const QSpinBox *>(editor))
+        return spin->value();
+    if (auto *spin = qobject_cast<const QDoubleSpinBox *>(editor))
+        return spin->value();
+    if (auto *combo = qobject_cast<const QComboBox *>(editor)) {
+        // By text: a choice typed meanwhile may move the others.
+        const int row = combo->currentIndex();
+        return row >= 0 && row < combo->count() - 1 ? combo->itemText(row) : QString();
+    }
+    return QVariant();
 }
 
 void MNGuestWidgetImpl::markEditorTouched(QWidget *editor)
@@ -732,7 +751,7 @@ void MNGuestWidgetImpl::askNewSelectionValue(QComboBox *combo)
     combo->setCurrentIndex(index);
 }
 
-MNCustomValues MNGuestWidgetImpl::customFieldValues(MNDocument *document)
+MNCustomValues MNGuestWidgetImpl::customFieldValues(MNDocument *document, bool changedOnly)
 {
     MNCustomValues values;
     if (!document)
@@ -769,6 +788,8 @@ MNCustomValues MNGuestWidgetImpl::customFieldValues(MNDocument *document)
             if (row >= 0 && row < combo->count() - 1)
                 value = int(choices.indexOf(combo->itemText(row)));
         }
+        if (changedOnly && (entry.emptyUntouched || shownValue(entry.editor) == entry.shown))
+            continue;
         if (entry.emptyUntouched)
             value = QVariant();
         values.setValue(field, value);

@@ -53,8 +53,9 @@ public:
     bool isDefaultPicture() const { return m_pictureIsDefault; }
     // The values of the fields that have an editor, each under its field.
     // Choices typed through "<new value>" are appended to the plan's fields
-    // first.
-    MNCustomValues customFieldValues(MNDocument *document);
+    // first. changedOnly leaves out the fields whose editor still shows what
+    // it was loaded with: a value is not rewritten by being looked at.
+    MNCustomValues customFieldValues(MNDocument *document, bool changedOnly = false);
     QHash<QString, QString> customFieldTexts(MNDocument *document) const;
 
     QList<QWidget *> focusWidgets() const;
@@ -127,6 +128,8 @@ private:
         int fieldId = -1;
         // Loaded without a value and not touched since: stored back empty.
         bool emptyUntouched = false;
+        // What the editor showed once loaded, in the editor's own type.
+        QVariant shown;
     };
 
     void buildForm();
@@ -136,6 +139,7 @@ private:
     void selectPictureInCombo(const MNPixmap &picture);
     MNPixmap defaultPictureForChoices() const;
     void markEditorTouched(QWidget *editor);
+    static QVariant shownValue(const QWidget *editor);
     void askNewSelectionValue(QComboBox *combo);
 
     bool m_genderFollowsTitle = true;

@@ -184,7 +184,9 @@ void MNMultiEditGuestProperties::updateImageMenu()
             }
         }
         m_imageMenu->insertAction(before, action);
-        record(action, MNGuestProperty::PictureId, i);
+        // The entry holds the picture: a backup written while the menu is
+        // open drops unused pictures and moves the others up the list.
+        record(action, MNGuestProperty::PictureId, QVariant::fromValue(picture));
     }
     record(m_imageMenu->addAction(tr("<default>")), MNGuestProperty::PictureId, DefaultPicture);
     record(m_imageMenu->addAction(kChoose), MNGuestProperty::PictureId, ChoosePictureFile);

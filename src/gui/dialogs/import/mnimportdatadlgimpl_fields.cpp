@@ -396,8 +396,10 @@ void MNImportDataDlgImpl::offerToSaveMapping()
         if (withUsedCustomFields(saved) == mapping)
             return;
     }
+    // Asked as the import finishes, while Return may still be meant for the
+    // wizard: Return, like Escape, leaves the mapping unsaved.
     if (showWarningMessage(tr("Save this import mapping to use again?"), tr("Save"),
-                           tr("Don't save"))
+                           tr("Don't save"), QString(), 1, 1)
         == 0)
         saveMappingAs();
 }

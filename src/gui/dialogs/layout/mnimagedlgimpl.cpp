@@ -144,6 +144,8 @@ void MNImageDlgImpl::setup()
                    convertLength(m_image->sizeDown(), MNUnitMetres, m_shownUnit));
         m_ui->m_notesTextEdit->setPlainText(m_image->notes());
         updateFromPreview();
+        m_shownAcross.load(m_ui->m_sizeAcrossSpinBox, m_shownUnit, m_image->sizeAcross());
+        m_shownDown.load(m_ui->m_sizeDownSpinBox, m_shownUnit, m_image->sizeDown());
     }
 
     const auto modified = [this] { setModified(); };
@@ -288,10 +290,8 @@ bool MNImageDlgImpl::apply()
     if (m_newPicture && !shown.isNull() && !m_document->findFloorPlanImagePixmap(shown)
         && !acceptLargePicture(shown, false))
         return false;
-    const double width =
-            convertLength(m_ui->m_sizeAcrossSpinBox->value(), m_shownUnit, MNUnitMetres);
-    const double height =
-            convertLength(m_ui->m_sizeDownSpinBox->value(), m_shownUnit, MNUnitMetres);
+    const double width = m_shownAcross.metres(m_ui->m_sizeAcrossSpinBox, m_shownUnit);
+    const double height = m_shownDown.metres(m_ui->m_sizeDownSpinBox, m_shownUnit);
     const QString notes = m_ui->m_notesTextEdit->toPlainText();
     const int angle = m_ui->m_angleSpinBox->value();
     MNShellServices *shell = shellServices();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "mndialog.h"
+#include "mnlayoutdlghelpers.h"
 
 #include <memory>
 
@@ -53,6 +54,8 @@ private:
     MNFloorPlanImage *m_image;
     MNFloorPlanImage *m_addedImage = nullptr;
     int m_shownUnit = 0;
+    MNLayoutDlg::ShownSize m_shownAcross;
+    MNLayoutDlg::ShownSize m_shownDown;
     bool m_newPicture = false;
     QPushButton *m_addButton = nullptr;
     // The picture's whole name; the label shows it shortened.

@@ -141,6 +141,20 @@ void switchUnit(const QComboBox *units, const QList<QDoubleSpinBox *> &boxes, in
     shownUnit = unit;
 }
 
+void ShownSize::load(const QDoubleSpinBox *box, int shownUnit, double metres)
+{
+    shown = box->value();
+    unit = shownUnit;
+    storedMetres = metres;
+}
+
+double ShownSize::metres(const QDoubleSpinBox *box, int shownUnit) const
+{
+    if (shownUnit == unit && box->value() == shown)
+        return storedMetres;
+    return convertLength(box->value(), shownUnit, MNUnitMetres);
+}
+
 void fitSizeToPicture(QDoubleSpinBox *across, QDoubleSpinBox *down, double ratio)
 {
     if (across->value() > down->value())

@@ -61,6 +61,19 @@ int comboUnit(const QComboBox *units);
 // combo's unit, which becomes shownUnit.
 void switchUnit(const QComboBox *units, const QList<QDoubleSpinBox *> &boxes, int &shownUnit,
                 bool blockSignals);
+// A size box as it was loaded: a size left alone keeps the stored value, of
+// which the box shows two decimals; only a size the user changed is read
+// from the box.
+struct ShownSize
+{
+    double shown = -1.0;
+    int unit = -1;
+    double storedMetres = 0.0;
+
+    void load(const QDoubleSpinBox *box, int shownUnit, double metres);
+    double metres(const QDoubleSpinBox *box, int shownUnit) const;
+};
+
 // A new picture of the given width / height ratio: the larger box keeps its
 // value and the other follows the picture's proportions.
 void fitSizeToPicture(QDoubleSpinBox *across, QDoubleSpinBox *down, double ratio);

@@ -159,6 +159,8 @@ void MNShapeDlgImpl::loadValues()
     m_ui->m_sizeDownSpinBox->setValue(convertLength(source->sizeDown(), MNUnitMetres, m_shownUnit));
     // A new shape copies the last one's looks, never its words.
     if (m_shape) {
+        m_shownAcross.load(m_ui->m_sizeAcrossSpinBox, m_shownUnit, m_shape->sizeAcross());
+        m_shownDown.load(m_ui->m_sizeDownSpinBox, m_shownUnit, m_shape->sizeDown());
         m_ui->m_nameEdit->setText(m_shape->name());
         m_ui->m_notesTextEdit->setPlainText(m_shape->notes());
     }
@@ -225,10 +227,8 @@ bool MNShapeDlgImpl::apply()
     if (!m_document)
         return false;
     const int unit = comboUnit(m_ui->m_unitsComboBox);
-    const double width = convertLength(m_ui->m_sizeAcrossSpinBox->value(), unit, MNUnitMetres);
-    const double height = hasDownSize()
-            ? convertLength(m_ui->m_sizeDownSpinBox->value(), unit, MNUnitMetres)
-            : width;
+    const double width = m_shownAcross.metres(m_ui->m_sizeAcrossSpinBox, unit);
+    const double height = hasDownSize() ? m_shownDown.metres(m_ui->m_sizeDownSpinBox, unit) : width;
     const QString text = singleLine(m_ui->m_nameEdit->text());
     const QString notes = m_ui->m_notesTextEdit->toPlainText();
     const int kind = kindOfComboIndex(m_ui->m_shapeCombo->currentIndex());

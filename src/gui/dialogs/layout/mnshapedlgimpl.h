@@ -5,6 +5,7 @@
 
 #include "mndialog.h"
 #include "mngradient.h"
+#include "mnlayoutdlghelpers.h"
 
 #include <QFont>
 
@@ -58,4 +59,6 @@ private:
     MNGradient m_fill;
     QFont m_font;
     int m_shownUnit = 0;
+    MNLayoutDlg::ShownSize m_shownAcross;
+    MNLayoutDlg::ShownSize m_shownDown;
 };

@@ -104,8 +104,14 @@ void MNTableDlgImpl::applyEdit()
     int across2 = 0;
     int down2 = 0;
     sideCounts(false, across, down, across2, down2);
-    const double w = sizeAcrossMetres();
-    double d = sizeDownMetres();
+    const double chair = m_document->chairSize();
+    const bool sameUnits = unitsIndex() == m_shownSizes.units;
+    const double w = sameUnits && ui.m_sizeAcrossSpinBox->value() == m_shownSizes.across
+            ? m_table->sizeAcross(chair)
+            : sizeAcrossMetres();
+    double d = sameUnits && ui.m_sizeDownSpinBox->value() == m_shownSizes.down
+            ? m_table->sizeDown(chair)
+            : sizeDownMetres();
     if (s == MNTable::Circular)
         d = w;
     else if (s == MNTable::SemiCircular)

@@ -413,6 +413,8 @@ void MNTableDlgImpl::loadTable(MNTable *table)
                 convertLength(table->sizeAcross(chair), MNUnitMetres, unitsIndex()));
         m_ui->m_sizeDownSpinBox->setValue(
                 convertLength(table->sizeDown(chair), MNUnitMetres, unitsIndex()));
+        m_shownSizes = { m_ui->m_sizeAcrossSpinBox->value(), m_ui->m_sizeDownSpinBox->value(),
+                         unitsIndex() };
         m_ui->m_spaceSeatsEvenlyCheckBox->setChecked(table->spaceSeatsEvenly());
         updateDimensions();
 

@@ -113,6 +113,16 @@ private:
     int m_currentShape;
     int m_units;
     MNGradient m_defaultFill;
+    // The sizes as the fields showed them once the table was loaded: a size
+    // left as shown keeps the value the table holds, of which the field
+    // shows two decimals.
+    struct ShownSizes
+    {
+        double across = -1.0;
+        double down = -1.0;
+        int units = -1;
+    };
+    ShownSizes m_shownSizes;
     QStringList m_customSeatNumbers;
     QList<MNSection> m_sections;
     QPushButton *m_okButton = nullptr;

@@ -373,6 +373,9 @@ void MNChartViewFilterImpl::numColsChanged()
 
 void MNChartViewFilterImpl::nameOrderChanged(int index)
 {
+    // The order shown already, chosen again: nothing to save.
+    if (m_view && m_view->options().nameOrder == MNGuest::nameOrderFromIndex(index))
+        return;
     markNeedsSaving();
     if (m_view)
         m_view->setNameOrder(MNGuest::nameOrderFromIndex(index));
@@ -387,6 +390,9 @@ void MNChartViewFilterImpl::selectFromDialog()
 
 void MNChartViewFilterImpl::byGuestOrGroupChanged()
 {
+    // The same choice again keeps its name order.
+    if (m_view && m_view->options().byGuest == !isGroupMode())
+        return;
     fillNameOrderCombo();
     m_nameOrderCombo->setCurrentIndex(0);
     if (m_filterCombo->isVisibleTo(this)
@@ -405,6 +411,8 @@ void MNChartViewFilterImpl::showFilterChanged()
     const int code = MNGuest::filterFromIndex(m_filterCombo->currentIndex());
     if (code == MNGuest::FilterSelected)
         selectFromDialog();
+    if (m_view && m_view->options().guestFilter == code)
+        return;
     markNeedsSaving();
     if (m_view)
         m_view->setGuestFilter(code);
@@ -412,6 +420,8 @@ void MNChartViewFilterImpl::showFilterChanged()
 
 void MNChartViewFilterImpl::sortOrderChanged(int index)
 {
+    if (m_view && m_view->options().sortOrder == index)
+        return;
     markNeedsSaving();
     if (m_view)
         m_view->setSortOrder(index);
@@ -461,6 +471,9 @@ void MNChartViewFilterImpl::editHeaderOrFooter(bool title)
         m_view->setHeader(value);
     else
         m_view->setFooter(value);
+    // A bar button holds no command lock: OK with the text as it was is no
+    // step and no change to save.
+    shell->dropUnchangedUndoCheckpointFor(m_view->document());
     m_view->updateOnRefresh();
 }
 

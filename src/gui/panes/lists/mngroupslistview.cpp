@@ -540,8 +540,7 @@ void MNGroupsListView::dragMoveEvent(QDragMoveEvent *event)
 {
     MNEditableListView::dragMoveEvent(event);
     const QMimeData *data = event->mimeData();
-    if (data->hasFormat(MNDrag::guestMimeType())
-        && !MNDrag::draggedGuests(document(), data).isEmpty()) {
+    if (data->hasFormat(MNDrag::guestMimeType()) && MNDrag::isFromPlan(document(), data)) {
         QTreeWidgetItem *row = itemAt(event->position().toPoint());
         if (!isGroupRow(row) && !isGroupGuestRow(row)) {
             event->ignore();
@@ -562,7 +561,9 @@ void MNGroupsListView::dropEvent(QDropEvent *event)
     const QMimeData *data = event->mimeData();
     const QList<MNGuest *> dragged = MNDrag::draggedGuests(document(), data);
     if (dragged.isEmpty()) {
-        if (handOverDroppedData(data))
+        // A drag of this plan whose guests are gone is refused, never taken
+        // in as contact cards.
+        if (!MNDrag::isFromPlan(document(), data) && handOverDroppedData(data))
             event->acceptProposedAction();
         else
             event->ignore();

@@ -19,6 +19,7 @@
 #include <QDoubleSpinBox>
 #include <QIcon>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSpinBox>
 
 #include <climits>
@@ -93,6 +94,24 @@ QString followingDisplayName(const MNDocument *document, const MNGuest *guest,
                                               values.suffix, &texts, true);
     const bool followsDefault = guest->displayName() == document->defaultDisplayName(guest);
     return followsDefault ? *newDefault : guest->displayName();
+}
+
+// A custom value against the one its editor was filled with, in the
+// editor's own type: an amount "60" shown as 60.00 and left so is unchanged.
+bool sameAsEditorShowed(int type, const QVariant &stored, const QVariant &edited)
+{
+    switch (type) {
+    case MNGuestProperty::YesNo:
+        return stored.toBool() == edited.toBool();
+    case MNGuestProperty::Number:
+    case MNGuestProperty::Selection:
+        return stored.toInt() == edited.toInt();
+    case MNGuestProperty::Currency:
+        return MNFixedPoint::fromVariant(stored).hundredths()
+                == MNFixedPoint::fromDouble(edited.toDouble()).hundredths();
+    default:
+        return stored.toString() == edited.toString();
+    }
 }
 
 } // namespace
@@ -335,6 +354,12 @@ void MNGuestsListViewDelegate::setModelData(QWidget *editor, QAbstractItemModel 
         return;
     MNGuest *guest = row->guest();
     MNDocument *document = m_view->document();
+    // An in-place edit holds no command lock: it ends through the check
+    // itself, so a commit that changed nothing leaves no step.
+    const auto endOfEdit = qScopeGuard([document] {
+        if (MNShellServices *shell = shellServices())
+            shell->dropUnchangedUndoCheckpointFor(document);
+    });
     const int column = index.column();
     const QVariant value = editorValue(editor);
     const QString text = value.toString();
@@ -479,10 +504,10 @@ void MNGuestsListViewDelegate::commitCustomField(QWidget *editor, MNGuest *guest
     if (type == MNGuestProperty::YesNo)
         value = QVariant(value.toInt() == 1);
 
-    // Taken before the comparison: an unchanged commit leaves its step too.
-    checkpoint(tr("Edit custom field %1").arg(name));
-    if (type < MNGuestProperty::YesNo || type > MNGuestProperty::Tags || old == value)
+    if (type < MNGuestProperty::YesNo || type > MNGuestProperty::Tags
+        || sameAsEditorShowed(type, old, value))
         return;
+    checkpoint(tr("Edit custom field %1").arg(name));
 
     if (type == MNGuestProperty::Selection) {
         const QStringList allowed = field.allowedValues();

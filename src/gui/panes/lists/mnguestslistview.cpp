@@ -1165,7 +1165,7 @@ void MNGuestsListView::dragEnterEvent(QDragEnterEvent *event)
     const QMimeData *data = event->mimeData();
     if (data->hasFormat(MNDrag::guestMimeType())) {
         // Guests of another plan come in as contact cards; ours are no import.
-        if (MNDrag::draggedGuests(document(), data).isEmpty())
+        if (!MNDrag::isFromPlan(document(), data))
             event->acceptProposedAction();
         else
             event->ignore();
@@ -1192,7 +1192,7 @@ void MNGuestsListView::dropEvent(QDropEvent *event)
     if (!lock.acquired())
         return;
     const QMimeData *data = event->mimeData();
-    if (!MNDrag::draggedGuests(document(), data).isEmpty()) {
+    if (MNDrag::isFromPlan(document(), data)) {
         event->ignore();
         return;
     }

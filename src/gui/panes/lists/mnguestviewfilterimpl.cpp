@@ -319,12 +319,23 @@ void MNGuestViewFilterImpl::onSortGuests()
 {
     if (!m_listView || !sortGuestsDialog())
         return;
-    QList<MNSortKey> keys = m_listView->sortKeys();
+    const QList<MNSortKey> before = m_listView->sortKeys();
+    QList<MNSortKey> keys = before;
     if (!sortGuestsDialog()(this, m_listView->document(), m_listView->headerLabels(), keys))
         return;
-    if (MNShellServices *shell = shellServices())
+    // The same levels again are no change to undo or save.
+    if (keys == before)
+        return;
+    MNShellServices *shell = shellServices();
+    if (shell)
         shell->addUndoCheckpointFor(m_listView->document(), tr("Multi-level sort"));
     m_listView->setSortKeys(keys);
+    // The order is kept with the plan's view, which the plan's content does
+    // not show: the step stays, and the plan has a change to save.
+    if (shell && shell->getDocument() == m_listView->document()) {
+        shell->keepNewestUndoStep();
+        m_listView->markNeedsSaving();
+    }
 }
 
 void MNGuestViewFilterImpl::onFilterToggled(bool on)

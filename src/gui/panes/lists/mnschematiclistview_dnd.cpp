@@ -281,10 +281,11 @@ void MNSchematicListView::dropEvent(QDropEvent *event)
     MNEditableListView::dropEvent(event);
     if (!isMainWindowDocument())
         return;
-    if (refuseIfBusy())
-        return;
     {
-        MNBusyLock lock;
+        // A drop that leaves every guest and table where it was is no step.
+        MNCommandLock lock;
+        if (!lock.acquired())
+            return;
         const QMimeData *data = event->mimeData();
         if (m_reorderTargetItem) {
             MNTable *dragged = MNDrag::draggedTables(document(), data);
@@ -330,6 +331,8 @@ bool MNSchematicListView::dropGuests(QDropEvent *event)
         return false;
 
     const QList<MNGuest *> guests = MNDrag::draggedGuests(document(), event->mimeData());
+    if (guests.isEmpty())
+        return false;
     for (MNGuest *guest : guests) {
         if (guest->isLocked()) {
             showRefusal(lockedGuestMessage(guest->name()));
@@ -351,8 +354,6 @@ bool MNSchematicListView::dropGuests(QDropEvent *event)
         showRefusal(tr("Too many guests for number of unlocked seats"));
         return false;
     }
-    if (count == 0)
-        return true;
 
     addUndoStep(this, tr("Drag guest(s)"));
     const QList<int> seats = document()->seatsForPlacing(table, count, start);
@@ -360,5 +361,8 @@ bool MNSchematicListView::dropGuests(QDropEvent *event)
     for (int i = 0; i < count && i < seats.size(); ++i)
         requests.append({ guests.at(i), table, seats.at(i) });
     document()->seatGuests(requests, true, true);
+    // Guests dropped onto the seats they have: no step and no mark.
+    if (MNShellServices *shell = this->shell())
+        shell->dropUnchangedUndoCheckpoint();
     return true;
 }

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QIcon>
 #include <QLineEdit>
+#include <QScopeGuard>
 
 namespace {
 
@@ -106,6 +107,12 @@ void MNSchematicListViewDelegate::setModelData(QWidget *editor, QAbstractItemMod
     QTreeWidgetItem *item = m_view->itemFromIndex(index);
     const int column = index.column();
     MNDocument *document = m_view->document();
+    // An in-place edit holds no command lock: it ends through the check
+    // itself (a name given again, trimmed, is no change).
+    const auto endOfEdit = qScopeGuard([document] {
+        if (MNShellServices *shell = shellServices())
+            shell->dropUnchangedUndoCheckpointFor(document);
+    });
     if (MNTableListViewItem *row = tableRow(item, column)) {
         if (!qobject_cast<QLineEdit *>(editor))
             return;

@@ -133,7 +133,8 @@ void MNSchematicViewFilterImpl::setTableDownEnabled(bool enabled)
 
 void MNSchematicViewFilterImpl::nameOrderChanged(int index)
 {
-    if (!m_view)
+    // The order shown already, chosen again: nothing to save.
+    if (!m_view || m_view->nameOrder() == MNGuest::nameOrderFromIndex(index))
         return;
     m_view->setNameOrder(MNGuest::nameOrderFromIndex(index));
     m_view->markNeedsSaving();

@@ -346,6 +346,9 @@ void MNAffinityView::setProximityAt(int row, int column, int level)
     if (shell)
         shell->addUndoCheckpointFor(document(), tr("Edit proximity"));
     document()->setProximity(m_guests.at(column), m_guests.at(row), level, true, true);
+    // No command lock ends this path: the edit ends through the check itself.
+    if (shell)
+        shell->dropUnchangedUndoCheckpointFor(document());
     ++m_levelsSet;
     if (m_levelsSet == kAffinityViewLevelsBeforeTablesTip && shell)
         shell->checkShowAddTablesBalloonTip();

@@ -173,7 +173,8 @@ void MNAffinityViewFilterImpl::findCol()
 
 void MNAffinityViewFilterImpl::nameOrderChanged()
 {
-    if (!m_view)
+    // The order shown already, chosen again: nothing to save.
+    if (!m_view || m_view->nameOrder() == nameOrder())
         return;
     MNBusyCursor busy;
     m_view->setNameOrder(nameOrder());
@@ -182,7 +183,7 @@ void MNAffinityViewFilterImpl::nameOrderChanged()
 
 void MNAffinityViewFilterImpl::showColsChanged()
 {
-    if (!m_view)
+    if (!m_view || m_view->showColumns() == showColumns())
         return;
     MNBusyCursor busy;
     m_view->setShowColumns(showColumns());

@@ -76,13 +76,17 @@ void MNCustomFieldAffinityTable::setProximityAt(int row, int column, int level)
     // must not cost an undo step or a rescore.
     if (!field() || level == proximityAt(row, column))
         return;
-    if (MNShellServices *shell = shellServices())
+    MNShellServices *shell = shellServices();
+    if (shell)
         shell->addUndoCheckpointFor(m_document, tr("Edit custom proximity"));
     m_document->modifiableCustomField(m_fieldIndex).setAffinity(row, column, level);
     updateCells(row, column);
     if (row != column)
         updateCells(column, row);
     m_document->customFieldProximitiesChanged();
+    // No command lock ends this path: the edit ends through the check itself.
+    if (shell)
+        shell->dropUnchangedUndoCheckpointFor(m_document);
 }
 
 void MNCustomFieldAffinityTable::onHeaderClicked()

@@ -336,6 +336,10 @@ void MNStationeryViewImpl::setModified(bool modified)
 {
     m_modified = modified;
     markNeedsSaving();
+    // The pane's own commands hold no command lock: each ends here, where
+    // a step that left the design as it was goes again with the mark.
+    if (MNShellServices *shell = shellServices())
+        shell->dropUnchangedUndoCheckpointFor(document());
 }
 
 void MNStationeryViewImpl::markNeedsSaving()

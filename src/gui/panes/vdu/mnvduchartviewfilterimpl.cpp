@@ -414,6 +414,9 @@ void MNVduChartViewFilterImpl::editTitleOrFooter(bool title)
             document->setVduChartTitle(text, font, colour);
         else
             document->setVduChartFooter(text, font, colour);
+        // A bar button holds no command lock: OK with the title as it was is
+        // no step and no change to save.
+        shell->dropUnchangedUndoCheckpointFor(document);
     }
     m_pane->update();
 }

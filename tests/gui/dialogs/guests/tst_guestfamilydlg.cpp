@@ -77,6 +77,8 @@ private slots:
     void cleanup();
 
     void coupleStartsAndFollowsLastName();
+    void filledLastNameTypedOver_data();
+    void filledLastNameTypedOver();
     void coupleGroupNameUnique();
     void familyProximities();
     void friendsProximities_data();
@@ -153,6 +155,59 @@ void tst_GuestFamilyDlg::coupleStartsAndFollowsLastName()
     QCOMPARE(m_doc->proximityCount(), 1);
     QCOMPARE(m_doc->proximity(m_doc->guests().at(0), m_doc->guests().at(1)), int(MNGuest::NextTo));
     QCOMPARE(undoText(), QStringLiteral("&Undo Insert couple"));
+}
+
+void tst_GuestFamilyDlg::filledLastNameTypedOver_data()
+{
+    QTest::addColumn<bool>("byClick"); // else by Tab
+    QTest::addColumn<bool>("end");     // End pressed before typing
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("clicked into, the name typed again")
+            << true << false << "Vantongeren" << "Vantongeren";
+    QTest::newRow("tabbed into, the name typed again")
+            << false << false << "Vantongeren" << "Vantongeren";
+    QTest::newRow("clicked into, End, added to")
+            << true << true << "-Smith" << "Vantongeren-Smith";
+}
+
+// The second partner's last name, filled in as the first's is typed: what the
+// user types into it replaces the fill unless they move into it first, and
+// from then on the first partner's name no longer reaches it.
+void tst_GuestFamilyDlg::filledLastNameTypedOver()
+{
+    QFETCH(bool, byClick);
+    QFETCH(bool, end);
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+
+    MNGuestFamilyDlgImpl dialog(m_shell->window(), m_doc, MNGuestFamilyDlgImpl::Couple);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QLineEdit *first = member(dialog, 0)->m_lastNameLineEdit;
+    QLineEdit *second = member(dialog, 1)->m_lastNameLineEdit;
+    first->setFocus();
+    QTest::keyClicks(first, QStringLiteral("Vantongeren"));
+    QCOMPARE(second->text(), QStringLiteral("Vantongeren"));
+
+    if (byClick) {
+        QTest::mouseClick(second, Qt::LeftButton, {},
+                          QPoint(second->width() - 4, second->height() / 2));
+        QCoreApplication::processEvents();
+    } else {
+        second->setFocus(Qt::TabFocusReason);
+    }
+    QVERIFY(second->hasFocus());
+    if (end)
+        QTest::keyClick(second, Qt::Key_End);
+    QTest::keyClicks(second, typed);
+    QCOMPARE(second->text(), expected);
+
+    first->setFocus();
+    QTest::keyClicks(first, QStringLiteral("s"));
+    QCOMPARE(second->text(), expected);
 }
 
 void tst_GuestFamilyDlg::coupleGroupNameUnique()

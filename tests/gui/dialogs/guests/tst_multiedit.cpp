@@ -10,6 +10,8 @@
 #include "mnmainwinimpl.h"
 #include "mnmultieditguestproperties.h"
 #include "mnmultieditguestpropertiesdlgimpl.h"
+#include "mnpanetabs.h"
+#include "mnpixmap.h"
 #include "mnplanbuilder.h"
 #include "mnshellfixture.h"
 #include "mntestmain.h"
@@ -17,12 +19,14 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QHash>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -30,6 +34,7 @@
 #include <QPlainTextEdit>
 
 #include <memory>
+#include <utility>
 
 class tst_MultiEdit : public QObject
 {
@@ -50,6 +55,8 @@ private slots:
     void menuEntries();
     void emptyMealEntryClearsInOneStep();
     void customSubmenuFollowsFields();
+    void imageEntryKeepsItsPictureThroughABackup_data();
+    void imageEntryKeepsItsPictureThroughABackup();
     void changeGroupOffers();
 
 private:
@@ -340,6 +347,77 @@ void tst_MultiEdit::customSubmenuFollowsFields()
 
     m_doc->setCustomFields({}, {}, false);
     QVERIFY(!menus->customMenu());
+}
+
+void tst_MultiEdit::imageEntryKeepsItsPictureThroughABackup_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("annGets"); // "" for no picture of her own
+    QTest::addColumn<QString>("bobGets");
+
+    QTest::newRow("a default picture") << "Adult" << "Adult" << "Adult";
+    QTest::newRow("the picture the backup dropped") << "Zebra" << "Zebra" << "Zebra";
+    QTest::newRow("one guest's own default") << "Woman" << "" << "Woman";
+}
+
+// Edit > Guest Property > Image: an automatic backup written while the
+// submenu is open drops the plan's unused picture; the entry chosen next still
+// gives the picture it shows.
+void tst_MultiEdit::imageEntryKeepsItsPictureThroughABackup()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, annGets);
+    QFETCH(QString, bobGets);
+
+    MNMainWinImpl *window = m_shell->window();
+    MNPlanBuilder plan(*m_doc);
+    MNGuest *ann = plan.guest("Ann", "Lee").gender(MNGuest::Female).add();
+    MNGuest *bob = plan.guest("Bob", "Ray").gender(MNGuest::Male).add();
+    QPixmap blue(8, 8);
+    blue.fill(Qt::blue);
+    const MNPixmap zebra(blue, QStringLiteral("Zebra"), QString());
+    m_doc->addGuestPicture(zebra);
+    emit m_doc->eventRefresh();
+    emit m_doc->eventModified();
+
+    MNLeftTab *left = window->getLeftPane();
+    left->setCurrentPage(left->getGuestsPane());
+    MNGuestsListView *list = left->getGuestsView();
+    list->selectObjects({ ann, bob }, {}, {}, true);
+    window->setActiveView(list);
+
+    auto *images = window->findChild<QMenu *>(QStringLiteral("m_editGuestImageMenu"));
+    QVERIFY(images);
+    images->popup(QPoint(0, 0));
+    QAction *chosen = nullptr;
+    for (QAction *action : images->actions()) {
+        if (action->text() == entry)
+            chosen = action;
+    }
+    QVERIFY(chosen);
+    window->autoSave();
+    // The backup dropped the picture no guest shows.
+    QVERIFY(m_doc->guestPictures().isEmpty());
+    chosen->trigger();
+    images->close();
+
+    const QHash<QString, MNPixmap> pictures {
+        { "Adult", MNGuest::defaultPicture(MNGuest::GenderUndefined, MNGuest::Adult) },
+        { "Woman", MNGuest::defaultPicture(MNGuest::Female, MNGuest::Adult) },
+        { "Zebra", zebra },
+    };
+    using Expected = std::pair<MNGuest *, QString>;
+    for (const auto &[guest, expected] : { Expected(ann, annGets), Expected(bob, bobGets) }) {
+        if (expected.isEmpty()) {
+            QCOMPARE(guest->picture(), nullptr);
+        } else {
+            QVERIFY2(guest->picture(), qPrintable(guest->firstName()));
+            QVERIFY2(pixmapsMatch(*guest->picture(), pictures.value(expected), false),
+                     qPrintable(guest->firstName() + QLatin1Char(' ')
+                                + guest->picture()->name()));
+        }
+    }
+    QCOMPARE(undoText(), QString("&Undo Edit guest property"));
 }
 
 void tst_MultiEdit::changeGroupOffers()

@@ -54,6 +54,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QHash>
 #include <QMap>
 #include <QProgressBar>
@@ -230,6 +231,8 @@ private slots:
     void mappingSaveNeverPassesTheReadSize();
     void mappingAfterEditsAsksOnce_data();
     void mappingAfterEditsAsksOnce();
+    void mappingQuestionTakesNoStrayReturn_data();
+    void mappingQuestionTakesNoStrayReturn();
     void workbookSizedByCellsThatExist();
     void workbookBooleansAndFormulaResultsImported_data();
     void workbookBooleansAndFormulaResultsImported();
@@ -1498,6 +1501,54 @@ void tst_ImportWizard::mappingAfterEditsAsksOnce()
     for (int column = 0; column < wizard->gridModel()->columnCount(); ++column)
         row << cell(*wizard, 1, column);
     QCOMPARE(row, firstRow);
+}
+
+void tst_ImportWizard::mappingQuestionTakesNoStrayReturn_data()
+{
+    QTest::addColumn<int>("key"); // 0: "Save" clicked
+    QTest::addColumn<bool>("saved");
+
+    QTest::newRow("Return") << int(Qt::Key_Return) << false;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << false;
+    QTest::newRow("Save clicked") << 0 << true;
+}
+
+// The question after an import may meet a Return still meant for the wizard:
+// only a click on "Save" saves the mapping.
+void tst_ImportWizard::mappingQuestionTakesNoStrayReturn()
+{
+    QFETCH(int, key);
+    QFETCH(bool, saved);
+    MNTestHome home;
+    auto wizard = runThrough("Ann,Lee\nBo,Day\n", {2, 3});
+    QVERIFY(wizard->isOnResultPage());
+    bool prompted = false;
+    // The watch for the name prompt ends with this test.
+    QObject watch;
+    onModal<MNGetStringDlgImpl>(&watch, [&prompted](MNGetStringDlgImpl *dialog) {
+        prompted = true;
+        dialog->findChild<QLineEdit *>()->setText(QStringLiteral("Lees"));
+        dialog->accept();
+    });
+    QString byDefault;
+    setMessageBoxTestHook([&](const MNMessageBoxRequest &request) {
+        m_messages.append(request.text);
+        if (request.text != QLatin1String("Save this import mapping to use again?"))
+            return 0;
+        byDefault = request.box->defaultButton()->text();
+        if (key == 0)
+            return 0;
+        request.box->show();
+        QTest::keyClick(request.box, Qt::Key(key));
+        return -1;
+    });
+    wizard->accept();
+    QVERIFY(m_messages.contains(QStringLiteral("Save this import mapping to use again?")));
+    QCOMPARE(byDefault, QStringLiteral("Don't save"));
+    QCOMPARE(prompted, saved);
+    QCOMPARE(child<QComboBox>(*wizard, "m_mappingCombo")->findText(QStringLiteral("Lees")) >= 0,
+             saved);
+    QCOMPARE(m_plan.guests().size(), 2);
 }
 
 void tst_ImportWizard::allRowsSkippedIsSaid()

@@ -226,6 +226,16 @@ void tst_LayoutCommands::editorsOnlyForObjectsOfThePlan()
     });
     QVERIFY(m_window->editShape(shape));
     QCOMPARE(title, QStringLiteral("Shape Properties[*]"));
+    // OK with nothing changed is no step.
+    QCOMPARE(undoText(), QStringLiteral("&Undo"));
+
+    onModalDialog<MNShapeDlgImpl>(this, [](MNShapeDlgImpl *dialog) {
+        dialog->findChild<QLineEdit *>(QStringLiteral("m_nameEdit"))
+                ->setText(QStringLiteral("Stage"));
+        clickButton(dialog, QStringLiteral("OK"));
+    });
+    QVERIFY(m_window->editShape(shape));
+    QCOMPARE(shape->name(), QStringLiteral("Stage"));
     QCOMPARE(undoText(), QStringLiteral("&Undo Edit shape"));
 }
 

@@ -34,6 +34,7 @@ private slots:
     void exampleShowsTheNameAsText();
     void clicksRenameTablesAsOneUndoStep();
     void clicksElsewhereRenameNothing();
+    void renameAfterAnotherStepTakesItsOwn();
     void reopeningStartsAfresh();
     void windowHidesWithThePane();
 
@@ -194,6 +195,54 @@ void tst_RenameTables::clicksElsewhereRenameNothing()
                       tableCentre(m_tables.first()));
     QCOMPARE(nextNumber()->value(), 2);
     QCOMPARE(undoText(), QStringLiteral("&Undo"));
+}
+
+// A name given after another command's step is a step of its own: the
+// other step's Undo takes back only what that command did.
+void tst_RenameTables::renameAfterAnotherStepTakesItsOwn()
+{
+    QAction *undo = m_shell->window()->findChild<QAction *>(QStringLiteral("m_editUndoAction"));
+    QAction *redo = m_shell->window()->findChild<QAction *>(QStringLiteral("m_editRedoAction"));
+    const auto names = [this] {
+        QStringList names;
+        for (const MNTable *table : m_doc->tables())
+            names << table->name();
+        return names;
+    };
+    const QPointF start = m_tables.at(1)->position();
+    QVERIFY(m_view->openRenameTablesWindow());
+    format()->setText(QStringLiteral("T{next_table_num}"));
+    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      tableCentre(m_tables.at(0)));
+    QCOMPARE(undo->text(), QStringLiteral("&Undo renumber/rename tables"));
+    // The next table by the keys, then a nudge of it.
+    QTest::keyClick(m_view.get(), Qt::Key_Right, Qt::AltModifier);
+    QTest::keyClick(m_view.get(), Qt::Key_Right);
+    QCOMPARE(undo->text(), QStringLiteral("&Undo Move item"));
+    const QPointF moved = m_tables.at(1)->position();
+    QVERIFY(moved != start);
+    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      tableCentre(m_tables.at(2)));
+    QCOMPARE(names(), QStringList({ "T1", "Old 1", "T2" }));
+    QCOMPARE(undo->text(), QStringLiteral("&Undo renumber/rename tables"));
+
+    undo->trigger();
+    QCOMPARE(names(), QStringList({ "T1", "Old 1", "Old 2" }));
+    QCOMPARE(m_doc->tables().at(1)->position(), moved);
+    QCOMPARE(undo->text(), QStringLiteral("&Undo Move item"));
+    undo->trigger();
+    QCOMPARE(names(), QStringList({ "T1", "Old 1", "Old 2" }));
+    QCOMPARE(m_doc->tables().at(1)->position(), start);
+    QCOMPARE(undo->text(), QStringLiteral("&Undo renumber/rename tables"));
+    undo->trigger();
+    QCOMPARE(names(), QStringList({ "Old 0", "Old 1", "Old 2" }));
+    QVERIFY(!undo->isEnabled());
+
+    for (int i = 0; i < 3; ++i)
+        redo->trigger();
+    QCOMPARE(names(), QStringList({ "T1", "Old 1", "T2" }));
+    QCOMPARE(m_doc->tables().at(1)->position(), moved);
+    QVERIFY(!redo->isEnabled());
 }
 
 void tst_RenameTables::reopeningStartsAfresh()

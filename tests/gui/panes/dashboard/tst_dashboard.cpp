@@ -510,11 +510,6 @@ void tst_Dashboard::guestEditsRedraw()
 
 namespace {
 
-QAction *windowAction(MNMainWinImpl *window, const char *name)
-{
-    return window->findChild<QAction *>(QLatin1String(name));
-}
-
 // The texts, checks and shown charts of the custom fields' boxes (those
 // after the eight every plan has).
 struct FieldBoxes

@@ -56,7 +56,7 @@ private slots:
     void groupComboMovesGuest();
     void newSelectionValueIsAppended();
     void existingSelectionValueIsReused();
-    void cancelledPromptLeavesUndoStep();
+    void cancelledPromptLeavesNoStep();
     void numberAndCurrencyRanges();
     void wheelCommitsShownValueAndCloses();
     void groupRowIsRenamed();
@@ -371,7 +371,7 @@ void tst_Delegates::existingSelectionValueIsReused()
     QCOMPARE(ann->customValue(m_doc->customField(0)).toInt(), 1);
 }
 
-void tst_Delegates::cancelledPromptLeavesUndoStep()
+void tst_Delegates::cancelledPromptLeavesNoStep()
 {
     MNGuest *ann = m_plan.guests.at(0);
     const QVariant old = ann->customValue(m_doc->customField(0));
@@ -380,8 +380,8 @@ void tst_Delegates::cancelledPromptLeavesUndoStep()
     const int before = undoCount();
     commit(m_guests, ann, 18,
            [](QWidget *editor) { qobject_cast<QComboBox *>(editor)->setCurrentIndex(2); });
-    QCOMPARE(undoCount(), before + 1);
-    QCOMPARE(newestUndoLabel(), QStringLiteral("Edit custom field Side"));
+    // The value stays as it was: no step.
+    QCOMPARE(undoCount(), before);
     QCOMPARE(ann->customValue(m_doc->customField(0)), old);
     QCOMPARE(m_doc->customField(0).allowedValues().size(), 2);
 }

@@ -59,7 +59,7 @@ private slots:
     void guestDropRefusals();
     void dropOnSeatGoesRoundPastLockedSeat();
     void dropOnTableRowStartsAtLongestEmptyRun();
-    void dropOnOwnSeatStillTakesUndoStep();
+    void dropOnOwnSeatLeavesNoStep();
     void dropsThatChangeNothing();
     void filesAreHandedToImport();
     void tableDropReordersAndDrawsLine();
@@ -499,16 +499,17 @@ void tst_SchematicDnd::dropOnTableRowStartsAtLongestEmptyRun()
     QCOMPARE(seatNumber, 1);
 }
 
-void tst_SchematicDnd::dropOnOwnSeatStillTakesUndoStep()
+void tst_SchematicDnd::dropOnOwnSeatLeavesNoStep()
 {
     seat(m_ann, m_six, 2, false);
     m_plan->rescore();
+    m_plan->setNeedsSaving(false);
     const QList<int> before = seats();
     const int steps = undoCount();
     drop(guestData({ m_ann }), rowPoint(seatRow(m_six, 2)));
     QCOMPARE(seats(), before);
-    QCOMPARE(undoCount(), steps + 1);
-    QCOMPARE(undoLabel(), QStringLiteral("Drag guest(s)"));
+    QCOMPARE(undoCount(), steps);
+    QVERIFY(!m_plan->needsSaving());
 
     // Dropped on an occupied seat, a seated guest changes places with its occupant.
     seat(m_bob, m_two, 0, false);
@@ -521,6 +522,8 @@ void tst_SchematicDnd::dropOnOwnSeatStillTakesUndoStep()
     QVERIFY(m_plan->findGuest(m_ann, &table, &seatNumber));
     QCOMPARE(table, m_two);
     QCOMPARE(seatNumber, 0);
+    QCOMPARE(undoCount(), steps + 1);
+    QCOMPARE(undoLabel(), QStringLiteral("Drag guest(s)"));
 }
 
 void tst_SchematicDnd::dropsThatChangeNothing()
