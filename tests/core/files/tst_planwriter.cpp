@@ -79,6 +79,17 @@ QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A small plan saved at path before a refused write, and its bytes; empty
+// if it could not be written.
+QByteArray writeEarlierPlan(const QString &path)
+{
+    MNDocument earlier;
+    buildSmallPlan(earlier);
+    if (writePlanFile(earlier, path, MNViewSettings(), true, savedBy) != PlanWriteOk)
+        return QByteArray();
+    return fileBytes(path);
+}
+
 bool writeRawBytes(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -863,10 +874,8 @@ void tst_PlanWriter::planTheReaderWouldRefuseIsNotWritten()
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("plan.mn"));
-    MNDocument earlier;
-    buildSmallPlan(earlier);
-    QCOMPARE(writePlanFile(earlier, path, MNViewSettings(), true, savedBy), int(PlanWriteOk));
-    const QByteArray before = fileBytes(path);
+    const QByteArray before = writeEarlierPlan(path);
+    QVERIFY(!before.isEmpty());
 
     QString error;
     const int result = writePlanFile(doc, path, MNViewSettings(), false, savedBy, &error);
@@ -928,10 +937,8 @@ void tst_PlanWriter::planPastTheFileSizeIsRefusedWithItsSize()
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("plan.mn"));
-    MNDocument earlier;
-    buildSmallPlan(earlier);
-    QCOMPARE(writePlanFile(earlier, path, MNViewSettings(), true, savedBy), int(PlanWriteOk));
-    const QByteArray before = fileBytes(path);
+    const QByteArray before = writeEarlierPlan(path);
+    QVERIFY(!before.isEmpty());
     QString error;
     QCOMPARE(writePlanFile(doc, path, MNViewSettings(), false, savedBy, &error),
              int(PlanWriteTooLarge));
