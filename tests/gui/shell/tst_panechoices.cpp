@@ -500,10 +500,6 @@ void tst_PaneChoices::choicesStayOnTheirField_data()
     };
     for (const auto &choice : choices) {
         for (const QString &change : changes) {
-            // The page in front of the bottom pane is not kept with the plan.
-            if (choice.choice == QLatin1String("proximity page")
-                && change == QLatin1String("Save and re-open"))
-                continue;
             const QString name = change == QLatin1String("rename") ? QStringLiteral("Party")
                                                                    : QStringLiteral("Side");
             const QString shown = change == QLatin1String("delete it")
