@@ -34,6 +34,7 @@
 #include "mnshellfixture.h"
 #include "mnsortguestsdlgimpl.h"
 #include "mnsortgueststable.h"
+#include "mnsystem.h"
 #include "mnstationerydocument.h"
 #include "mnstationeryitems.h"
 #include "mnstationerylabel.h"
@@ -131,6 +132,8 @@ private slots:
     void commandThroughEachPath();
     void barChoiceShownAgain_data();
     void barChoiceShownAgain();
+    void dimensionsInFeet_data();
+    void dimensionsInFeet();
 
 private:
     MNMainWinImpl *window() { return m_shell->window(); }
@@ -948,6 +951,9 @@ void tst_NoChangeSteps::commandThroughEachPath()
         QVERIFY(after != before);
     else
         QCOMPARE(after, before);
+    // The design asks to be saved on closing only when it changed.
+    if (command.startsWith(QLatin1String("stationery")))
+        QCOMPARE(window()->getTopPane()->getStationeryView()->isModified(), marked);
     // Looking changes nothing: the amount keeps the form it was stored in.
     if (!marked)
         QCOMPARE(ann->customValue(*gift).toString(), QStringLiteral("60"));
@@ -1094,6 +1100,86 @@ void tst_NoChangeSteps::barChoiceShownAgain()
     // The design asks to be saved only for a change of the design itself.
     if (pane == QLatin1String("Stationery"))
         QCOMPARE(design->isModified(), marked);
+}
+
+void tst_NoChangeSteps::dimensionsInFeet_data()
+{
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<bool>("marked");
+    QTest::newRow("OK as shown") << QStringLiteral("Feet") << false;
+    QTest::newRow("control: metres chosen") << QStringLiteral("Metres") << true;
+}
+
+void tst_NoChangeSteps::dimensionsInFeet()
+{
+    QFETCH(QString, unit);
+    QFETCH(bool, marked);
+
+    // A plan in feet whose sizes in metres do not come back from feet in
+    // the last bit: 25.6 m shows as 83.99 ft, 0.4 m as 1.31 ft.
+    QFile fixture(testDataPath(QStringLiteral("undo/stored_forms.mn")));
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    QByteArray text = fixture.readAll();
+    for (const auto &swap : { qMakePair(QByteArray("<room_x_size value=\"20\"/>"),
+                                        QByteArray("<room_x_size value=\"25.6\"/>")),
+                              qMakePair(QByteArray("<room_y_size value=\"20\"/>"),
+                                        QByteArray("<room_y_size value=\"25.6\"/>")),
+                              qMakePair(QByteArray("<chair_size value=\"0.5\"/>"),
+                                        QByteArray("<chair_size value=\"0.4\"/>")),
+                              qMakePair(QByteArray("<units value=\"0\"/>"),
+                                        QByteArray("<units value=\"1\"/>")) }) {
+        QVERIFY(text.contains(swap.first));
+        text.replace(swap.first, swap.second);
+    }
+    const QString path = m_dir->filePath(QStringLiteral("in_feet.mn"));
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::WriteOnly));
+    written.write(text);
+    written.close();
+    QVERIFY(window()->openPlanFile(path, false, true));
+    QCoreApplication::processEvents();
+    m_path = path;
+    save();
+    QVERIFY(!marks().needsSaving);
+
+    const MNDimensions held = plan()->dimensions(MNUnitMetres);
+    showFloorPlan();
+    onDialog<MNDimensionsDlgImpl>([unit](MNDimensionsDlgImpl *dialog) {
+        auto *across = dialog->findChild<QDoubleSpinBox *>(QStringLiteral("m_xDoubleSpinBox"));
+        auto *units = dialog->findChild<QComboBox *>(QStringLiteral("m_unitsCombo"));
+        QVERIFY(across && units);
+        QCOMPARE(units->currentText(), QStringLiteral("Feet"));
+        QCOMPARE(across->cleanText(), QStringLiteral("83.99"));
+        const int chosen = units->findText(unit);
+        if (chosen != units->currentIndex()) {
+            units->setCurrentIndex(chosen);
+            emit units->activated(chosen);
+        }
+        pressOk(dialog);
+    });
+    auto *size = window()->getTopPane()->getFloorPlanPane()->findChild<QPushButton *>(
+            QStringLiteral("m_dimensionsButton"));
+    QVERIFY(size && size->isEnabled());
+    size->click();
+    QCoreApplication::processEvents();
+    QVERIFY(m_dialogSeen);
+
+    const PlanMarks end = marks();
+    QCOMPARE(end.needsSaving, marked);
+    QCOMPARE(end.titleMarked, marked);
+    QCOMPARE(end.undoEnabled, marked);
+    // Sizes left as shown keep the stored metres to the last bit; in another
+    // unit they are what the boxes showed.
+    const MNDimensions metres = plan()->dimensions(MNUnitMetres);
+    if (marked) {
+        QCOMPARE(metres.roomWidth, 25.6);
+        QCOMPARE(metres.roomLength, 25.6);
+        QCOMPARE(metres.chairSize, 0.4);
+    } else {
+        QVERIFY(metres.roomWidth == held.roomWidth);
+        QVERIFY(metres.roomLength == held.roomLength);
+        QVERIFY(metres.chairSize == held.chairSize);
+    }
 }
 
 MN_TEST_MAIN(tst_NoChangeSteps)
