@@ -1116,16 +1116,16 @@ void tst_NoChangeSteps::dimensionsInFeet()
     QFETCH(bool, marked);
 
     // A plan in feet whose sizes in metres do not come back from feet in
-    // the last bit: 25.6 m shows as 83.99 ft, 0.4 m as 1.31 ft.
+    // the last bit: 22.6 m shows as 74.15 ft, 0.47 m as 1.54 ft.
     QFile fixture(testDataPath(QStringLiteral("undo/stored_forms.mn")));
     QVERIFY(fixture.open(QIODevice::ReadOnly));
     QByteArray text = fixture.readAll();
     for (const auto &swap : { qMakePair(QByteArray("<room_x_size value=\"20\"/>"),
-                                        QByteArray("<room_x_size value=\"25.6\"/>")),
+                                        QByteArray("<room_x_size value=\"22.6\"/>")),
                               qMakePair(QByteArray("<room_y_size value=\"20\"/>"),
-                                        QByteArray("<room_y_size value=\"25.6\"/>")),
+                                        QByteArray("<room_y_size value=\"22.6\"/>")),
                               qMakePair(QByteArray("<chair_size value=\"0.5\"/>"),
-                                        QByteArray("<chair_size value=\"0.4\"/>")),
+                                        QByteArray("<chair_size value=\"0.47\"/>")),
                               qMakePair(QByteArray("<units value=\"0\"/>"),
                                         QByteArray("<units value=\"1\"/>")) }) {
         QVERIFY(text.contains(swap.first));
@@ -1149,7 +1149,7 @@ void tst_NoChangeSteps::dimensionsInFeet()
         auto *units = dialog->findChild<QComboBox *>(QStringLiteral("m_unitsCombo"));
         QVERIFY(across && units);
         QCOMPARE(units->currentText(), QStringLiteral("Feet"));
-        QCOMPARE(across->cleanText(), QStringLiteral("83.99"));
+        QCOMPARE(across->cleanText(), QStringLiteral("74.15"));
         const int chosen = units->findText(unit);
         if (chosen != units->currentIndex()) {
             units->setCurrentIndex(chosen);
@@ -1172,9 +1172,9 @@ void tst_NoChangeSteps::dimensionsInFeet()
     // unit they are what the boxes showed.
     const MNDimensions metres = plan()->dimensions(MNUnitMetres);
     if (marked) {
-        QCOMPARE(metres.roomWidth, 25.6);
-        QCOMPARE(metres.roomLength, 25.6);
-        QCOMPARE(metres.chairSize, 0.4);
+        QCOMPARE(metres.roomWidth, 22.6);
+        QCOMPARE(metres.roomLength, 22.6);
+        QCOMPARE(metres.chairSize, 0.47);
     } else {
         QVERIFY(metres.roomWidth == held.roomWidth);
         QVERIFY(metres.roomLength == held.roomLength);
