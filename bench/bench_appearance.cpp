@@ -18,10 +18,14 @@
 #include "mnmessages.h"
 #include "mnthemes.h"
 #include "mnappinfo.h"
+#include "mnmainwinimpl.h"
+#include "mnpanetabs.h"
+#include "mnusersettings.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QAbstractButton>
 #include <QImage>
 #include <QListWidget>
@@ -152,20 +156,50 @@ struct LargeThemesFile
     }
 };
 
+// The dialog as the floor plan bar's Colours button opens it in the main
+// window as main builds it: the window's plan and floor plan, the bar as its
+// parent and the themes that come with the program beside it, which are
+// merged into the user's file at the first opening after they change
+// (merge 1); a later opening lists the file as it is (merge 0).
 void BM_ThemesDialogOf63MBFile(benchmark::State &state)
 {
     LargeThemesFile themes;
-    MNDocument doc;
+    const QString delivered = MNThemeLibrary::standard().updateFile();
+    if (!QFileInfo::exists(delivered)) {
+        state.SkipWithError("no themes beside the program");
+        return;
+    }
+    userSettings()->setShowGettingStarted(false);
+    userSettings()->setRecentShowAtStart(0);
+    userSettings()->setBackupCheckAtStartup(false);
+    auto window = std::make_unique<MNMainWinImpl>();
+    window->initialise(nullptr, { QCoreApplication::applicationFilePath() });
+    MNTopTab *top = window->getTopPane();
+    top->setCurrentPage(top->getFloorPlanPane());
+    QCoreApplication::processEvents();
+    const bool merge = state.range(0) != 0;
     for (auto _ : state) {
-        MNColoursAndFontsDlgImpl dialog(nullptr, &doc, 0, QString());
+        state.PauseTiming();
+        userSettings()->setLastUpdatedThemes(merge ? QDateTime(QDate(2000, 1, 1), QTime(0, 0))
+                                                   : QDateTime::currentDateTime());
+        state.ResumeTiming();
+        MNColoursAndFontsDlgImpl dialog(top->getFloorPlanFilter(), window->getDocument(), 0,
+                                        QString(),
+                                        top->getFloorPlanView()->floorPlanScene());
         dialog.show();
         auto *list = dialog.findChild<QListWidget *>(QStringLiteral("m_themeListBox"));
         list->doItemsLayout();
         QCoreApplication::processEvents();
         state.counters["themes"] = list->count();
     }
+    window.reset();
 }
-BENCHMARK(BM_ThemesDialogOf63MBFile)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ThemesDialogOf63MBFile)
+        ->Arg(1)
+        ->Arg(0)
+        ->ArgName("merge")
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
 
 // One theme of that file loaded from the list (the last one).
 void BM_ThemeLoadFrom63MBFile(benchmark::State &state)

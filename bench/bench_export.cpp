@@ -1,6 +1,7 @@
 // Exports at the sizes of a large event: 5,000 guests to CSV and .xlsx and
 // the data preview's rebuild; every table of a 50-, 200- and 500-table plan into one PDF;
-// the web export's XML and floor-plan PNG for 250 tables and 2,500 guests.
+// the web export's XML and floor-plan PNG for 250 tables and 2,500 guests;
+// File > Export of all tables to one PDF in the main window for 2,000 guests.
 #include "mnbenchmain.h"
 #include "mnbenchplan.h"
 #include "mnexportdata.h"
@@ -8,12 +9,18 @@
 #include "mnfloorplangraphicsscene.h"
 #include "mnkorvelgraphicsscene.h"
 #include "mnkorvelgraphicsview.h"
+#include "mnmainwinimpl.h"
+#include "mnmodaldialog.h"
+#include "mnpanetabs.h"
+#include "mnexportpdfdlgimpl.h"
+#include "mnusersettings.h"
 #include "mnspreadsheet.h"
 #include "mnwebexport.h"
 
 #include <QApplication>
 #include <QPainter>
 #include <QPrinter>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -115,6 +122,41 @@ void allTablesToPdf(benchmark::State &state)
     state.counters["pages"] = pages;
 }
 
+// The command as the window runs it on its own plan, the Table Plan in
+// front and drawn: the file asked for, the page dialog accepted as it
+// opens, every table drawn into the file, nothing opened afterwards.
+void allTablesToPdfInWindow(benchmark::State &state)
+{
+    const QString path = g_exportDir->filePath(QStringLiteral("window tables.pdf"));
+    userSettings()->setExportDisplay(false);
+    MNMainWinImpl::setExportFileDialogRunner(
+            [path](QWidget *, const QString &, const QString &, const QString &, QString *) {
+                return path;
+            });
+    {
+        MNMainWinImpl window;
+        window.initialise(nullptr, { QCoreApplication::applicationFilePath() });
+        buildBenchPlan(*window.getDocument(), int(state.range(0)));
+        emit window.getDocument()->eventRefresh();
+        MNTopTab *top = window.getTopPane();
+        top->setCurrentPage(top->getKorvelPane());
+        handleEventsUntil(&window, QEvent::UpdateRequest);
+        for (auto _ : state) {
+            QObject context;
+            onModalDialog<MNExportPDFDlgImpl>(&context,
+                                              [](MNExportPDFDlgImpl *dialog) { dialog->accept(); });
+            window.fileExportKorvelAll();
+            state.PauseTiming();
+            if (!QFile::exists(path))
+                state.SkipWithError("no file written");
+            QFile::remove(path);
+            state.ResumeTiming();
+        }
+        window.getDocument()->setNeedsSaving(false);
+    }
+    MNMainWinImpl::setExportFileDialogRunner({});
+}
+
 void webXml(benchmark::State &state)
 {
     MNDocument &plan = exportPlan(int(state.range(0)));
@@ -160,6 +202,7 @@ BENCHMARK(allTablesToPdf)
         ->Arg(500)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
+BENCHMARK(allTablesToPdfInWindow)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(webXml)->Arg(2500)->Unit(benchmark::kMillisecond);
 BENCHMARK(webPng)->Arg(2500)->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -167,5 +210,10 @@ int main(int argc, char **argv)
 {
     return runBenchmarks<QApplication>(
             argc, argv, [] { g_exportPlans.clear(); },
-            [](MNBenchEnvironment &environment) { g_exportDir = &environment.dir; });
+            [](MNBenchEnvironment &environment) {
+                g_exportDir = &environment.dir;
+                environment.settings.setShowGettingStarted(false);
+                environment.settings.setRecentShowAtStart(0);
+                environment.settings.setBackupCheckAtStartup(false);
+            });
 }

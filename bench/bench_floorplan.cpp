@@ -5,7 +5,8 @@
 // without its cache, the pane's rebuild, a guest drop, the picture copy,
 // hovering down the guests list and the edit of one guest. And the print
 // preview's page of a 500-table plan at 100 % and at 1000 %. And File >
-// Export > Floor plan to a PNG file for 500, 2,000 and 5,000 guests.
+// Export > Floor plan to a PNG file for 500, 2,000 and 5,000 guests, and
+// Edit > Copy of the drawn floor plan in the main window at 2,000 guests.
 #include "mnbenchmain.h"
 #include "mncontact.h"
 #include "mndocument.h"
@@ -28,6 +29,8 @@
 #include "mnusersettings.h"
 
 #include <QApplication>
+#include <QAction>
+#include <QClipboard>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
@@ -425,6 +428,37 @@ void floorPlanToPng(benchmark::State &state)
     setMessageBoxTestHook({});
 }
 
+// Edit > Copy with the floor plan in front, as a user copies it: the
+// window's own floor plan of range(0) guests (ten a table), drawn, then the
+// command, the picture put on the clipboard.
+void editCopyFloorPlan(benchmark::State &state)
+{
+    const int guests = int(state.range(0));
+    setMessageBoxTestHook([](const MNMessageBoxRequest &) { return 0; });
+    {
+        MNMainWinImpl window;
+        window.initialise(nullptr, { QCoreApplication::applicationFilePath() });
+        buildFloorPlan(*window.getDocument(), guests / 10);
+        emit window.getDocument()->eventRefresh();
+        MNTopTab *top = window.getTopPane();
+        // The Tables task shows the floor plan.
+        if (auto *tables = window.findChild<QAction *>(QStringLiteral("m_addTablesTaskAction")))
+            tables->trigger();
+        top->setCurrentPage(top->getFloorPlanPane());
+        handleEventsUntil(&window, QEvent::UpdateRequest);
+        for (auto _ : state) {
+            window.editCopyToClipboard();
+            QCoreApplication::processEvents();
+        }
+        const QImage image = QApplication::clipboard()->image();
+        state.counters["megapixels"] = double(image.width()) * image.height() / 1e6;
+        window.getDocument()->setNeedsSaving(false);
+    }
+    QApplication::clipboard()->clear();
+    setMessageBoxTestHook({});
+}
+
+BENCHMARK(editCopyFloorPlan)->Arg(2000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(floorPlanToPng)->Arg(500)->Arg(2000)->Arg(5000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(printPreviewPage)
         ->Args({ 500, 0 })

@@ -3,9 +3,13 @@
 // written again, as opening and saving it does; reading plans of 30 to 150
 // distinct 5000 x 5000 pictures, far past the picture budget; a save refused
 // because the guests' notes would make the file larger than a plan is read
-// to (about 86 MB written), over a plan file that stays as it was.
+// to (about 86 MB written), over a plan file that stays as it was; the plan
+// of 150 such pictures opened with File > Open in the main window, its floor
+// plan in front.
 #include "mnbenchmain.h"
 #include "mnhostileplans.h"
+#include "mnmainwinimpl.h"
+#include "mnmessages.h"
 #include "mnplangenerator.h"
 #include "mnplanreader.h"
 #include "mnplanwriter.h"
@@ -15,7 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
@@ -127,7 +131,7 @@ QString largePicturePlan(int count)
     QString &path = g_picturePlans[count];
     if (!path.isEmpty())
         return path;
-    path = QDir::temp().filePath(QStringLiteral("mensaro-bench-pictures-%1.mn").arg(count));
+    path = QDir::temp().filePath(QStringLiteral("mensaro-bench-floor-pictures-%1.mn").arg(count));
     if (QFileInfo::exists(path))
         return path;
     QList<QByteArray> pictures(count);
@@ -153,7 +157,11 @@ QString largePicturePlan(int count)
     }
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly)) {
-        file.write(mnhostile::plan(images + " </images>\n" + objects + " </floorplan_images>\n"));
+        // Saved with its floor plan in front, as a plan of pictures on the floor
+        // plan would be.
+        file.write(mnhostile::plan(" <task value=\"2\"/>\n <front_top_tab value=\"floor_plan\"/>\n"
+                                   + images + " </images>\n" + objects
+                                   + " </floorplan_images>\n"));
         file.commit();
     }
     return path;
@@ -175,6 +183,35 @@ void readLargePictures(benchmark::State &state)
     }
     state.counters["MB"] = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
     state.counters["left out"] = dropped;
+}
+
+// The plan opened as a user opens it: File > Open in the main window as main
+// builds it, the message about the pictures shown as placeholders answered,
+// the window's events handled until the plan shows.
+void openLargePictures(benchmark::State &state)
+{
+    const QString path = largePicturePlan(int(state.range(0)));
+    int messages = 0;
+    setMessageBoxTestHook([&messages](const MNMessageBoxRequest &) {
+        ++messages;
+        return 0;
+    });
+    MNMainWinImpl::setOpenFileDialogRunner(
+            [path](QWidget *, const QString &, const QString &, QString *) { return path; });
+    {
+        MNMainWinImpl window;
+        window.initialise(nullptr, { QCoreApplication::applicationFilePath() });
+        handleEventsUntil(&window, QEvent::UpdateRequest);
+        for (auto _ : state) {
+            window.fileOpen();
+            if (!handleEventsUntil(&window, QEvent::UpdateRequest))
+                state.SkipWithError("the plan was never shown");
+        }
+        state.counters["MB"] = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
+        state.counters["messages"] = messages;
+    }
+    MNMainWinImpl::setOpenFileDialogRunner({});
+    setMessageBoxTestHook({});
 }
 
 // A plan of 2,000 guests whose notes, as written (their blanks and
@@ -235,11 +272,17 @@ BENCHMARK(writePlan)->Apply(sizes);
 BENCHMARK(readPlan)->Apply(sizes);
 BENCHMARK(readWritePlan)->Apply(sizes);
 BENCHMARK(readLargePictures)->Arg(30)->Arg(75)->Arg(150)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(openLargePictures)->Arg(150)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(refusedSave)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
-    return runBenchmarks<QGuiApplication>(
+    return runBenchmarks<QApplication>(
             argc, argv, [] { g_files.clear(); g_picturePlans.clear(); g_notesPlan.reset(); },
-            [](MNBenchEnvironment &environment) { g_dir = &environment.dir; });
+            [](MNBenchEnvironment &environment) {
+                g_dir = &environment.dir;
+                environment.settings.setShowGettingStarted(false);
+                environment.settings.setRecentShowAtStart(0);
+                environment.settings.setBackupCheckAtStartup(false);
+            });
 }

@@ -373,7 +373,8 @@ BENCHMARK(BM_DesignOf3800TextsOf256ValuesSaved)->Unit(benchmark::kMillisecond)->
 
 // A plan carrying a large design, written once per shape: texts of the
 // program's own values and, with values past them, others it keeps up to
-// that many a text.
+// that many a text. It was saved while its design was worked on: the Output
+// task, the Stationery page in front.
 QString planWithDesign(int texts, int values)
 {
     static QTemporaryDir dir;
@@ -385,7 +386,10 @@ QString planWithDesign(int texts, int values)
     MNStationeryDocument &d = doc.stationeryDocument();
     for (int i = 0; i < texts; ++i)
         d.addText(10 + i % 80, 10 + i % 50, QStringLiteral("Text %1").arg(i));
-    if (writePlanFile(doc, path, MNViewSettings(), true, QString()) != PlanWriteOk)
+    MNViewSettings view;
+    view.task = 4;
+    view.frontTopTab = QStringLiteral("stationery");
+    if (writePlanFile(doc, path, view, true, QString()) != PlanWriteOk)
         return QString();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -458,8 +462,9 @@ BENCHMARK(BM_PlanWithLargeDesignRead)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
 
-// The same plan opened in the window (File > Open's procedure), the
-// Stationery pane in front.
+// The same plan opened as File > Open opens it in the main window as main
+// builds it: the file dialog answered with the plan, the window's events
+// handled until the plan shows.
 void BM_PlanWithLargeDesignOpened(benchmark::State &state)
 {
     const QString path = planWithDesign(int(state.range(0)), int(state.range(1)));
@@ -470,26 +475,28 @@ void BM_PlanWithLargeDesignOpened(benchmark::State &state)
     userSettings()->setShowGettingStarted(false);
     userSettings()->setRecentShowAtStart(0);
     userSettings()->setBackupCheckAtStartup(false);
+    MNMainWinImpl::setOpenFileDialogRunner(
+            [path](QWidget *, const QString &, const QString &, QString *) { return path; });
     auto window = std::make_unique<MNMainWinImpl>();
-    window->initialise();
-    MNTopTab *top = window->getTopPane();
-    top->setCurrentPage(top->getStationeryPane());
+    window->initialise(nullptr, { QCoreApplication::applicationFilePath() });
+    handleEventsUntil(window.get(), QEvent::UpdateRequest);
     for (auto _ : state) {
         state.PauseTiming();
         const double before = residentMemoryMb();
         resetPeakMemory();
         state.ResumeTiming();
-        if (!window->openPlanFile(path, true, true)) {
-            state.SkipWithError("not opened");
-            return;
-        }
-        QCoreApplication::processEvents();
+        window->fileOpen();
+        if (!handleEventsUntil(window.get(), QEvent::UpdateRequest))
+            state.SkipWithError("the plan was never shown");
         state.PauseTiming();
+        if (window->getDocument()->stationeryDocument().items().isEmpty())
+            state.SkipWithError("not opened");
         state.counters["peak MB"] = peakMemoryMb() - before;
         state.counters["kept MB"] = residentMemoryMb() - before;
         state.ResumeTiming();
     }
     window.reset();
+    MNMainWinImpl::setOpenFileDialogRunner({});
 }
 BENCHMARK(BM_PlanWithLargeDesignOpened)
         ->Args({ 3890, 256 })

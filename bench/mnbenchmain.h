@@ -5,8 +5,13 @@
 #include "mnusersettings.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QEvent>
 #include <QFile>
+#include <QObject>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -31,6 +36,38 @@ inline double peakMemoryMb()
             return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
     }
     return 0;
+}
+
+// Handles the events a user's window would until the target receives an
+// event of the type (a window's UpdateRequest: it has painted what changed),
+// at most for the milliseconds given; false when it never came. The wait
+// between events takes no processor time.
+inline bool handleEventsUntil(QObject *target, QEvent::Type type, int milliseconds = 5000)
+{
+    struct Watch : QObject
+    {
+        QObject *target = nullptr;
+        QEvent::Type type = QEvent::None;
+        bool seen = false;
+        bool eventFilter(QObject *object, QEvent *event) override
+        {
+            if (object == target && event->type() == type)
+                seen = true;
+            return false;
+        }
+    } watch;
+    watch.target = target;
+    watch.type = type;
+    target->installEventFilter(&watch);
+    QTimer limit;
+    limit.setSingleShot(true);
+    limit.start(milliseconds);
+    while (!watch.seen && limit.isActive())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    // What the event set off in turn.
+    QCoreApplication::processEvents();
+    target->removeEventFilter(&watch);
+    return watch.seen;
 }
 
 // What a run may adjust before its benchmarks start.

@@ -79,25 +79,36 @@ MNStationeryDrawingItem *MNStationeryTextDrawingItem::clone(MNStationeryDocument
     auto *copy = new MNStationeryTextDrawingItem(x(), y(), rotation(), m_colour, m_text, m_font,
                                                  m_alignment, m_wordWrap, m_html);
     copyBaseTo(*copy);
+    copy->m_measured = m_measured;
+    copy->m_measuredWidth = m_measuredWidth;
+    copy->m_measuredHeight = m_measuredHeight;
+    copy->m_measuredLines = m_measuredLines;
     return copy;
 }
 
 void MNStationeryTextDrawingItem::measure(double &width, double &height, double &lines) const
 {
-    // The height follows the point size and the number of lines only; the
-    // width keeps the text's proportions on screen.
-    // As drawn: each letter its own glyph, so printed names read back as typed.
-    const QFontMetrics metrics(lettersKeptApart(m_font));
-    const QSize size = metrics.size(0, m_text);
-    const int lineHeight = metrics.height();
-    if (size.height() <= 0 || lineHeight <= 0) {
-        width = height = lines = 0;
-        return;
+    if (!m_measured) {
+        // The height follows the point size and the number of lines only; the
+        // width keeps the text's proportions on screen.
+        // As drawn: each letter its own glyph, so printed names read back as typed.
+        const QFontMetrics metrics(lettersKeptApart(m_font));
+        const QSize size = metrics.size(0, m_text);
+        const int lineHeight = metrics.height();
+        if (size.height() <= 0 || lineHeight <= 0) {
+            m_measuredWidth = m_measuredHeight = m_measuredLines = 0;
+        } else {
+            m_measuredLines = double(size.height()) / lineHeight;
+            m_measuredHeight = m_measuredLines
+                    * double(m_font.pointSizeF() > 0 ? m_font.pointSizeF() : m_font.pointSize())
+                    * MillimetresPerPoint;
+            m_measuredWidth = size.width() * m_measuredHeight / size.height();
+        }
+        m_measured = true;
     }
-    lines = double(size.height()) / lineHeight;
-    height = lines * double(m_font.pointSizeF() > 0 ? m_font.pointSizeF() : m_font.pointSize())
-            * MillimetresPerPoint;
-    width = size.width() * height / size.height();
+    width = m_measuredWidth;
+    height = m_measuredHeight;
+    lines = m_measuredLines;
 }
 
 void MNStationeryTextDrawingItem::naturalSize(double &width, double &height) const

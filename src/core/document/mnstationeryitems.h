@@ -73,9 +73,17 @@ public:
     bool hasFields() const override;
     QString text() const override { return m_text; }
 
-    void setText(const QString &text) { m_text = text; }
+    void setText(const QString &text)
+    {
+        m_text = text;
+        m_measured = false;
+    }
     QFont font() const { return m_font; }
-    void setFont(const QFont &font) { m_font = font; }
+    void setFont(const QFont &font)
+    {
+        m_font = font;
+        m_measured = false;
+    }
     QColor colour() const { return m_colour; }
     void setColour(const QColor &colour) { m_colour = colour; }
     // Qt::AlignLeft (1), Qt::AlignRight (2) or Qt::AlignHCenter (4): which
@@ -87,13 +95,29 @@ public:
     bool isHtml() const { return m_html; }
     void setHtml(bool on) { m_html = on; }
     int pointSize() const { return m_font.pointSize(); }
-    void setPointSize(int size) { m_font.setPointSize(size); }
+    void setPointSize(int size)
+    {
+        m_font.setPointSize(size);
+        m_measured = false;
+    }
     bool isBold() const { return m_font.weight() > 500; }
-    void setBold(bool on) { m_font.setWeight(on ? QFont::Bold : QFont::Normal); }
+    void setBold(bool on)
+    {
+        m_font.setWeight(on ? QFont::Bold : QFont::Normal);
+        m_measured = false;
+    }
     bool isItalic() const { return m_font.style() != QFont::StyleNormal; }
-    void setItalic(bool on) { m_font.setStyle(on ? QFont::StyleItalic : QFont::StyleNormal); }
+    void setItalic(bool on)
+    {
+        m_font.setStyle(on ? QFont::StyleItalic : QFont::StyleNormal);
+        m_measured = false;
+    }
     bool isUnderline() const { return m_font.underline(); }
-    void setUnderline(bool on) { m_font.setUnderline(on); }
+    void setUnderline(bool on)
+    {
+        m_font.setUnderline(on);
+        m_measured = false;
+    }
     // naturalSize and the number of lines it holds.
     void measure(double &width, double &height, double &lines) const;
 
@@ -104,6 +128,12 @@ private:
     QColor m_colour;
     bool m_wordWrap;
     bool m_html;
+    // The text laid out once for its text and font: every paint and every
+    // hit test of a design of thousands of texts asks for it.
+    mutable bool m_measured = false;
+    mutable double m_measuredWidth = 0;
+    mutable double m_measuredHeight = 0;
+    mutable double m_measuredLines = 0;
 };
 
 // The picture kinds: a width and a height.

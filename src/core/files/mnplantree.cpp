@@ -9,6 +9,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstring>
 
 QString MNPlanElement::tagName() const
 {
@@ -154,6 +155,25 @@ QString MNPlanTree::name(QStringView text)
     return copy;
 }
 
+QString MNPlanTree::value(QStringView text)
+{
+    // Numbers, flags and colours repeat all over a plan and a design, an
+    // allocation each when taken one by one; names and texts seldom do.
+    constexpr qsizetype MaxSharedLength = 24;
+    constexpr qsizetype MaxShared = qsizetype(1) << 16;
+    if (text.size() > MaxSharedLength)
+        return text.toString();
+    const QString key = QString::fromRawData(reinterpret_cast<const QChar *>(text.utf16()),
+                                             text.size());
+    const auto it = m_values.constFind(key);
+    if (it != m_values.cend())
+        return it.value();
+    const QString copy = text.toString();
+    if (m_values.size() < MaxShared)
+        m_values.insert(copy, copy);
+    return copy;
+}
+
 void MNPlanTree::add(const QXmlStreamReader &reader, int depth)
 {
     const int index = int(m_nodes.size());
@@ -179,7 +199,7 @@ void MNPlanTree::add(const QXmlStreamReader &reader, int depth)
             m_lastNames.resize(i + 1);
         if (m_lastNames.at(i) != text)
             m_lastNames[i] = name(text);
-        node.attributes.append({ m_lastNames.at(i), value.value().toString() });
+        node.attributes.append({ m_lastNames.at(i), this->value(value.value()) });
     }
     if (previous >= 0)
         m_nodes[previous].nextSibling = index;
@@ -259,28 +279,28 @@ bool xmlHoldsMoreThanElements(const QByteArray &text)
             return true;
         i = end + 2;
     }
-    bool inTag = false;
-    char quote = 0;
     for (; i < size; ++i) {
         const char c = data[i];
-        if (quote) {
-            if (c == quote)
-                quote = 0;
-        } else if (inTag) {
-            if (c == '"' || c == '\'')
-                quote = c;
-            else if (c == '>')
-                inTag = false;
-        } else if (c == '<') {
-            const char after = i + 1 < size ? data[i + 1] : 0;
-            if (after == '?')
+        if (c != '<') {
+            if (!std::isspace(static_cast<unsigned char>(c)))
                 return true;
-            // Only the document type may start "<!".
-            if (after == '!' && text.mid(i, 9) != "<!DOCTYPE")
-                return true;
-            inTag = true;
-        } else if (!std::isspace(static_cast<unsigned char>(c))) {
+            continue;
+        }
+        const char after = i + 1 < size ? data[i + 1] : 0;
+        if (after == '?')
             return true;
+        // Only the document type may start "<!".
+        if (after == '!' && text.mid(i, 9) != "<!DOCTYPE")
+            return true;
+        // The rest of the tag; its quoted values, most of a file, are
+        // passed over whole.
+        for (++i; i < size && data[i] != '>'; ++i) {
+            if (data[i] != '"' && data[i] != '\'')
+                continue;
+            const void *close = std::memchr(data + i + 1, data[i], size_t(size - i - 1));
+            if (!close)
+                return false;
+            i = static_cast<const char *>(close) - data;
         }
     }
     return false;

@@ -93,12 +93,15 @@ public:
 
 private:
     QString name(QStringView text);
+    QString value(QStringView text);
 
     QList<Node> m_nodes;
     // The elements not yet ended, outermost first.
     QList<int> m_open;
     // One copy of each tag and attribute name.
     QHash<QString, QString> m_names;
+    // One copy of each short value, up to a number of them.
+    QHash<QString, QString> m_values;
     // The attribute names of the last element with attributes, by place.
     QList<QString> m_lastNames;
 };

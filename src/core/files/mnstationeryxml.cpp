@@ -15,10 +15,12 @@
 #include <QColor>
 #include <QDomDocument>
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QSet>
 
 #include <algorithm>
+#include <charconv>
 
 namespace {
 
@@ -209,21 +211,37 @@ private:
 
 // One line of text per item, each value with its length so that no text
 // can pass for another: far cheaper than a tree of thousands of items.
+// Each piece goes straight onto the line: a design of thousands of items
+// has as many values again, and a temporary text for each would cost more
+// than the line itself.
 class SignatureItemSink : public ItemSink
 {
 public:
     explicit SignatureItemSink(QString &out) : m_out(out) { }
     void start(int container, const QString &tag) override
     {
-        m_out += QLatin1Char('\n') + QString::number(container) + tag;
+        m_out += QLatin1Char('\n');
+        appendNumber(container);
+        m_out += tag;
     }
     void value(const QString &name, const QString &text) override
     {
-        m_out += QLatin1Char(' ') + name + QLatin1Char('=') + QString::number(text.size())
-                + QLatin1Char(':') + text;
+        m_out += QLatin1Char(' ');
+        m_out += name;
+        m_out += QLatin1Char('=');
+        appendNumber(text.size());
+        m_out += QLatin1Char(':');
+        m_out += text;
     }
 
 private:
+    void appendNumber(qint64 number)
+    {
+        char digits[24];
+        const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, number);
+        m_out += QLatin1String(digits, end.ptr - digits);
+    }
+
     QString &m_out;
 };
 
@@ -563,6 +581,27 @@ void MNStationeryDocument::readXml(const MNXMLDocument &xml, const QDomElement &
                                    attr(e, "width"), attr(e, "height")),
                            intAttr(e, "zorder") };
     }
+    // The texts of a large design mostly share a font and a colour: each
+    // text of them is read once, and the texts share what it gives.
+    QHash<QString, QFont> fonts;
+    QHash<QString, QColor> colours;
+    const auto fontOf = [&fonts](const QDomElement &e) {
+        const QString name = QStringLiteral("font");
+        const QString raw = e.attribute(name);
+        auto found = fonts.constFind(raw);
+        if (found == fonts.cend())
+            found = fonts.insert(raw, MNXMLDocument::attributeFont(e, name, QFont()));
+        return *found;
+    };
+    // An absent colour and an empty one both give black.
+    const auto colourOf = [&colours](const QDomElement &e) {
+        const QString name = QStringLiteral("colour");
+        const QString raw = e.attribute(name);
+        auto found = colours.constFind(raw);
+        if (found == colours.cend())
+            found = colours.insert(raw, MNXMLDocument::attributeColour(e, name, Qt::black));
+        return *found;
+    };
     for (const QDomElement &e : children("text_items")) {
         const QString text = MNXMLDocument::attributeString(e, QStringLiteral("text"));
         if (text.isEmpty())
@@ -573,8 +612,7 @@ void MNStationeryDocument::readXml(const MNXMLDocument &xml, const QDomElement &
         read << ReadItem {
             new MNStationeryTextDrawingItem(
                     attr(e, "xpos"), attr(e, "ypos"), intAttr(e, "rotation"),
-                    MNXMLDocument::attributeColour(e, QStringLiteral("colour"), Qt::black), text,
-                    MNXMLDocument::attributeFont(e, QStringLiteral("font"), QFont()), alignment,
+                    colourOf(e), text, fontOf(e), alignment,
                     MNXMLDocument::attributeBool(e, QStringLiteral("wrap")),
                     MNXMLDocument::attributeBool(e, QStringLiteral("html"),
                                                  text.contains(DisplayNameField))),

@@ -87,6 +87,11 @@ bool themesAsciiOnly(QByteArrayView bytes)
     return any < 0x80;
 }
 
+bool themesAsciiOnly(QStringView text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
 // Calls f(from, to) for each line of an ASCII text, trimmed of blanks; a
 // line break at the end adds no empty line.
 template <typename F>
@@ -403,23 +408,48 @@ QStringList MNThemeLibrary::populate(QDateTime &lastMerge, QString *warning, QSt
                            + themesTr(" The themes that come with the program are not added."));
         }
         if (merged) {
-            // The user's names, known only when a merge may add to them.
-            QSet<QString> known;
-            known.reserve(names.size());
-            for (const QString &name : std::as_const(names))
-                known.insert(name.toLower());
-            QStringList added;
-            for (const QString &line : std::as_const(updateLines)) {
+            // The delivered themes, the first of each name. They are few:
+            // only their names are lowered for the comparison, and a user's
+            // name only when it could be one of them, not each of a file of
+            // many thousands of long names.
+            struct Delivered
+            {
+                QString line;
                 QString name;
+                QString lowered;
+            };
+            QList<Delivered> delivered;
+            QSet<QString> wanted;
+            QSet<qsizetype> wantedLengths;
+            for (const QString &line : std::as_const(updateLines)) {
                 if (line.isEmpty() || line.size() > MaxLineLength)
                     continue;
-                name = MNThemes::themeLineName(line);
-                if (!known.contains(name.toLower())) {
-                    known.insert(name.toLower());
-                    listed.append(line);
-                    names.append(name);
-                    added.append(line);
-                }
+                const QString name = MNThemes::themeLineName(line);
+                const QString lowered = name.toLower();
+                if (wanted.contains(lowered))
+                    continue;
+                wanted.insert(lowered);
+                wantedLengths.insert(lowered.size());
+                delivered.append({ line, name, lowered });
+            }
+            QSet<QString> known;
+            for (const QString &name : std::as_const(names)) {
+                if (known.size() == wanted.size())
+                    break;
+                // Lowering keeps the length of ASCII text.
+                if (!wantedLengths.contains(name.size()) && themesAsciiOnly(name))
+                    continue;
+                const QString lowered = name.toLower();
+                if (wanted.contains(lowered))
+                    known.insert(lowered);
+            }
+            QStringList added;
+            for (const Delivered &theme : std::as_const(delivered)) {
+                if (known.contains(theme.lowered))
+                    continue;
+                listed.append(theme.line);
+                names.append(theme.name);
+                added.append(theme.line);
             }
             if (!added.isEmpty()) {
                 // The user's file as it is, with the new themes after it.

@@ -78,6 +78,7 @@ private slots:
     void stationeryNewDesignBlock();
     void stationeryItemsRoundTrip();
     void stationeryItemsReadAsWritten();
+    void stationeryTextsKeepTheirFontsAndColours();
     void stationeryPicturesByFilePosition();
     void stationeryEditedDesignKeepsUnknownParts();
 };
@@ -382,6 +383,47 @@ void TestHeaderFooterXml::stationeryItemsReadAsWritten()
     QVERIFY(!static_cast<const MNStationeryTextDrawingItem *>(read.items().at(3))->isHtml());
     // An index past the pool gives no picture.
     QVERIFY(static_cast<const MNStationeryUserImageDrawingItem *>(read.items().at(1))->isEmpty());
+}
+
+// Texts that share a font or colour and texts that have their own, or an
+// unreadable one, or none: each reads as its own attributes say.
+void TestHeaderFooterXml::stationeryTextsKeepTheirFontsAndColours()
+{
+    MNXMLDocument xml;
+    QVERIFY(xml.setContent(QStringLiteral(
+            "<root><stationery><text_items>"
+            "<text_item zorder=\"0\" text=\"A\" font=\"Serif%2C20%2C-1%2C5%2C700%2C0%2C0%2C0%2C0%2C0\" "
+            "colour=\"255%2C0%2C0%2C255\"/>"
+            "<text_item zorder=\"1\" text=\"B\" font=\"Serif%2C20%2C-1%2C5%2C700%2C0%2C0%2C0%2C0%2C0\" "
+            "colour=\"255%2C0%2C0%2C255\"/>"
+            "<text_item zorder=\"2\" text=\"C\" font=\"Sans%2C8%2C-1%2C5%2C400%2C0%2C0%2C0%2C0%2C0\"/>"
+            "<text_item zorder=\"3\" text=\"D\" font=\"x%2C%2C%2C%2C%2C%2C%2C%2C%2C%2C%2C%2C%2C%2C%2C%2C%2C%2C\" "
+            "colour=\"1%2C2\"/>"
+            "<text_item zorder=\"4\" text=\"E\" colour=\"0%2C0%2C255\"/>"
+            "</text_items></stationery></root>")));
+    MNStationeryDocument read;
+    bool aligned = false;
+    read.readXml(xml, xml.documentElement().firstChildElement(), aligned);
+    QCOMPARE(read.items().size(), 5);
+    const auto text = [&read](int i) {
+        return static_cast<MNStationeryTextDrawingItem *>(read.items().at(i));
+    };
+    for (int i : { 0, 1 }) {
+        QCOMPARE(text(i)->font().family(), QStringLiteral("Serif"));
+        QCOMPARE(text(i)->pointSize(), 20);
+        QVERIFY(text(i)->isBold());
+        QCOMPARE(text(i)->colour(), QColor(255, 0, 0));
+    }
+    QCOMPARE(text(2)->font().family(), QStringLiteral("Sans"));
+    QCOMPARE(text(2)->pointSize(), 8);
+    QCOMPARE(text(2)->colour(), QColor(Qt::black));
+    QCOMPARE(text(3)->font(), QFont());
+    QCOMPARE(text(3)->colour(), QColor(Qt::black));
+    QCOMPARE(text(4)->font(), QFont());
+    QCOMPARE(text(4)->colour(), QColor(0, 0, 255));
+    // A change to one text's font leaves the text that read the same font.
+    text(0)->setPointSize(30);
+    QCOMPARE(text(1)->pointSize(), 20);
 }
 
 // Two equal pictures in a file keep their places, so every item shows the

@@ -26,6 +26,8 @@ private slots:
     void names_data();
     void names();
     void seedAndMerge();
+    void mergeKnowsNamesInAnyCase_data();
+    void mergeKnowsNamesInAnyCase();
     void unreadableDeliveredThemesTriedAgain();
     void shippedThemes();
     void saveReplacesCaseInsensitively();
@@ -201,6 +203,53 @@ void tst_Themes::seedAndMerge()
     const QByteArray before = themesRead(user);
     QCOMPARE(library.populate(lastMerge).size(), 3);
     QCOMPARE(themesRead(user), before);
+}
+
+void tst_Themes::mergeKnowsNamesInAnyCase_data()
+{
+    QTest::addColumn<QString>("mine");
+    QTest::addColumn<QString>("delivered");
+    QTest::addColumn<bool>("added");
+    QTest::newRow("ASCII, other case") << QStringLiteral("GARDEN") << QStringLiteral("garden")
+                                       << false;
+    QTest::newRow("accented, other case") << QStringLiteral("ÉTÉ") << QStringLiteral("été")
+                                          << false;
+    // A capital whose small letter is two characters: the names differ in length.
+    QTest::newRow("dotted capital I") << QStringLiteral("İZMIR") << QStringLiteral("i̇zmir")
+                                      << false;
+    QTest::newRow("longer name") << QStringLiteral("Garden") << QStringLiteral("Gardens")
+                                 << true;
+    QTest::newRow("same length, other name") << QStringLiteral("Garden")
+                                             << QStringLiteral("Harden") << true;
+}
+
+// A delivered theme is added only when the user's file has no theme of its
+// name in any case, among many themes of other names.
+void tst_Themes::mergeKnowsNamesInAnyCase()
+{
+    QFETCH(QString, mine);
+    QFETCH(QString, delivered);
+    QFETCH(bool, added);
+    QTemporaryDir dir;
+    const QString user = dir.filePath(QStringLiteral("themes_v2.txt"));
+    const QString update = dir.filePath(QStringLiteral("themes_update_v2.txt"));
+    QString userText;
+    for (int i = 0; i < 200; ++i)
+        userText += MNThemes::themeLine(themesSample(QStringLiteral("Other %1").arg(i)))
+                + QStringLiteral("\r\n");
+    userText += MNThemes::themeLine(themesSample(mine)) + QStringLiteral("\r\n");
+    themesWrite(user, userText.toUtf8());
+    themesWrite(update, (MNThemes::themeLine(themesSample(delivered)) + "\r\n").toUtf8());
+    QFile(update).setFileTime(QDateTime::currentDateTime().addSecs(60),
+                              QFileDevice::FileModificationTime);
+
+    MNThemeLibrary library(user, update);
+    QDateTime lastMerge(QDate(2000, 1, 1), QTime(0, 0));
+    const QStringList names = themesNames(library.populate(lastMerge));
+    QCOMPARE(names.size(), added ? 202 : 201);
+    QCOMPARE(names.contains(delivered), added);
+    QVERIFY(names.contains(mine));
+    QCOMPARE(themesRead(user).contains(delivered.toUtf8()), added);
 }
 
 // A delivered file that cannot be read leaves the date of the last merge,

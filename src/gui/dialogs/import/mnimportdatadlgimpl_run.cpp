@@ -205,10 +205,23 @@ void MNImportDataDlgImpl::markResultLists(int &struckOut, int &flaggedItems, int
     bool guestsHaveChecks = false;
     bool anyChecks = false;
     const QIcon duplicateIcon(QString::fromLatin1(importRunDuplicateIcon));
+    const auto isNew = [&run](MNGuest *guest) {
+        return run.isImportedGuest(guest) && !run.matchedImportedGuests.contains(guest);
+    };
     for (MNGuestsListView *view : {static_cast<MNGuestsListView *>(m_guestsView),
                                    static_cast<MNGuestsListView *>(m_groupsView)}) {
         view->updateOnEditCustomFields();
+        // The new guests' rows get their check boxes as they are made.
+        QSet<const MNGuest *> checked;
+        if (offerChecks && view->document()) {
+            for (MNGuest *guest : view->document()->guests()) {
+                if (isNew(guest))
+                    checked.insert(guest);
+            }
+        }
+        view->setCheckedGuestRows(checked);
         view->populate();
+        view->setCheckedGuestRows({});
         importRunAddDuplicateColumn(view);
         view->setCurrentItem(nullptr);
         view->setRefreshPending(false);
@@ -268,11 +281,11 @@ void MNImportDataDlgImpl::markResultLists(int &struckOut, int &flaggedItems, int
                 item->setIcon(duplicateColumn, isFlagged ? duplicateIcon : QIcon());
                 if (isFlagged && !isGroupView)
                     ++flaggedItems;
-                const bool isNew = run.isImportedGuest(guest)
-                        && !run.matchedImportedGuests.contains(guest);
-                if (offerChecks && isNew) {
-                    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-                    item->setCheckState(0, Qt::Checked);
+                if (offerChecks && isNew(guest)) {
+                    if (!(item->flags() & Qt::ItemIsUserCheckable)) {
+                        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+                        item->setCheckState(0, Qt::Checked);
+                    }
                     anyChecks = true;
                     if (!isGroupView) {
                         guestsHaveChecks = true;

@@ -476,6 +476,11 @@ MNGuestListViewItem *MNGuestsListView::createGuestRow(MNGuest *guest, QTreeWidge
 {
     MNGuestListViewItem *row = parentRow ? new MNGuestListViewItem(parentRow, document(), guest)
                                          : new MNGuestListViewItem(this, document(), guest);
+    // Still the last row: the list finds it at once.
+    if (m_checkedRows.contains(guest)) {
+        row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
+        row->setCheckState(0, Qt::Checked);
+    }
     m_guestRows.insert(guest, row);
     return row;
 }

@@ -114,6 +114,10 @@ public:
     // The hint painted over the pane; empty when rows show.
     virtual QString emptyHintText() const;
     virtual Qt::SortOrder defaultSortOrder() const { return Qt::AscendingOrder; }
+    // Rows made for these guests while the set is held get a ticked check box
+    // as each is made: a mark made once the list is full costs a search of it
+    // per row.
+    void setCheckedGuestRows(const QSet<const MNGuest *> &guests) { m_checkedRows = guests; }
 
     // Column switches of the filter bar.
     void showDisplayNameColumn(bool show) { showColumn(DisplayNameColumn, show); }
@@ -252,6 +256,7 @@ protected:
     QHash<MNGuest *, MNGuestListViewItem *> m_guestRows;
 
 private:
+    QSet<const MNGuest *> m_checkedRows;
     // A column as the list keeps it while the custom columns are made anew:
     // a fixed column by its number, a custom field's column by the field.
     struct ColumnRef

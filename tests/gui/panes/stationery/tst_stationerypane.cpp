@@ -177,6 +177,8 @@ private slots:
     void itemPerWarnsOfFieldsItCannotFill();
     void stripShowsOnePanel();
     void textPanelFieldsAndEditing();
+    void textPanelChangesResizeTheText_data();
+    void textPanelChangesResizeTheText();
     void imagePanelSizesAndUnits();
     void layoutInOtherUnitsLeavesThePanelsUnits();
     void imagePanelLargePictureWarning();
@@ -1801,6 +1803,62 @@ void TestStationeryPane::textPanelFieldsAndEditing()
     QVERIFY(!pane.designLabel()->selectedItem());
     QVERIFY(pane.propertiesWidget()->gettingStartedPanel()->isVisibleTo(pane.propertiesWidget()));
     QCOMPARE(design.text->text(), QStringLiteral("{guest_display_name}{guest_seat}"));
+}
+
+void TestStationeryPane::textPanelChangesResizeTheText_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("point size") << QStringLiteral("m_fontSizeSpinBox");
+    QTest::newRow("text typed") << QStringLiteral("m_textEdit");
+    QTest::newRow("bold") << QStringLiteral("m_boldButton");
+}
+
+// The text's size on the card, which the canvas frames and hits it by,
+// follows each change made in the text panel once it was drawn.
+void TestStationeryPane::textPanelChangesResizeTheText()
+{
+    QFETCH(QString, control);
+    MNDocument doc;
+    const PanelDesign design = addPanelDesign(doc);
+    MNStationeryViewImpl pane(nullptr, &doc);
+    pane.resize(900, 700);
+    pane.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    MNStationeryTextPropertiesWidgetImpl *panel = pane.propertiesWidget()->textPanel();
+    pane.designLabel()->selectItem(design.text);
+    pane.designLabel()->repaint();
+    double width = 0;
+    double height = 0;
+    design.text->naturalSize(width, height);
+    QVERIFY(width > 0 && height > 0);
+
+    if (control == QLatin1String("m_fontSizeSpinBox")) {
+        auto *size = panel->findChild<QSpinBox *>(control);
+        size->setValue(size->value() * 3);
+    } else if (control == QLatin1String("m_textEdit")) {
+        panel->textEdit()->setPlainText(QStringLiteral("Hello to every one of you"));
+    } else {
+        panel->findChild<QPushButton *>(control)->click();
+    }
+    QCOMPARE(pane.designLabel()->selectedItem(), design.text);
+    pane.designLabel()->repaint();
+
+    double newWidth = 0;
+    double newHeight = 0;
+    design.text->naturalSize(newWidth, newHeight);
+    if (control == QLatin1String("m_fontSizeSpinBox")) {
+        // The height follows the point size: about three times as tall.
+        QVERIFY2(newHeight > 2.5 * height && newHeight < 3.5 * height,
+                 qPrintable(QStringLiteral("%1 from %2").arg(newHeight).arg(height)));
+        // Hit where only the larger text reaches.
+        QVERIFY(design.text->contains(50, 40 + 0.4 * newHeight));
+        QVERIFY(newHeight * 0.4 > height / 2);
+    } else {
+        QCOMPARE(newHeight, height);
+        QVERIFY2(newWidth > width, qPrintable(QString::number(newWidth)));
+        const double reach = (width / 2 + newWidth / 2) / 2;
+        QVERIFY(design.text->contains(50 + reach, 40));
+    }
 }
 
 void TestStationeryPane::imagePanelSizesAndUnits()
