@@ -800,7 +800,8 @@ void MNFloorPlanGraphicsViewFilterImpl::showLocked(bool show)
 
 void MNFloorPlanGraphicsViewFilterImpl::showPlaceSettings(int placeSetting)
 {
-    if (!m_scene)
+    // The setting shown already, chosen again: nothing to save.
+    if (!m_scene || m_scene->showPlaceSettings() == placeSetting)
         return;
     m_scene->setShowPlaceSettings(placeSetting);
     markNeedsSaving();
@@ -809,19 +810,21 @@ void MNFloorPlanGraphicsViewFilterImpl::showPlaceSettings(int placeSetting)
 void MNFloorPlanGraphicsViewFilterImpl::changeSeatDisplay(int display)
 {
     updateMarkerButtons();
-    if (!m_view || !m_scene)
+    const auto mode = MNSeatDisplay::Enum(seatDisplayModeForComboIndex(display));
+    if (!m_view || !m_scene || m_scene->seatDisplay() == mode)
         return;
     MNUpdatesDisabler noUpdates(m_view);
-    m_scene->displaySeats(MNSeatDisplay::Enum(seatDisplayModeForComboIndex(display)));
+    m_scene->displaySeats(mode);
     markNeedsSaving();
 }
 
 void MNFloorPlanGraphicsViewFilterImpl::changeTableDisplay(int index)
 {
-    if (!m_scene)
+    const int mode = tableDisplayModeForComboIndex(index);
+    if (!m_scene || m_scene->tableDisplay() == mode)
         return;
     MNBusyCursor busy;
-    m_scene->setTableDisplay(tableDisplayModeForComboIndex(index));
+    m_scene->setTableDisplay(mode);
     markNeedsSaving();
 }
 
@@ -831,9 +834,13 @@ void MNFloorPlanGraphicsViewFilterImpl::nameOrderChanged(int nameOrder)
         return;
     // Each choice of "Custom name..." edits the format; the labels follow
     // it whether or not the dialog was cancelled.
-    if (nameOrder == kCustomNamePosition)
-        m_view->editCustomNameFormat();
-    m_view->setNameOrder(MNGuest::nameOrderFromIndex(nameOrder));
+    const bool formatChanged =
+            nameOrder == kCustomNamePosition && m_view->editCustomNameFormat();
+    const int order = MNGuest::nameOrderFromIndex(nameOrder);
+    // The order shown already, its format as it was: nothing to save.
+    if (!formatChanged && m_scene && m_scene->nameOrder() == order)
+        return;
+    m_view->setNameOrder(order);
     markNeedsSaving();
 }
 

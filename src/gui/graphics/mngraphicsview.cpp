@@ -1237,7 +1237,7 @@ QString MNGraphicsView::customNameFormatHelp(const QStringList &customFields)
                  tags);
 }
 
-void MNGraphicsView::editCustomNameFormat()
+bool MNGraphicsView::editCustomNameFormat()
 {
     QStringList customFields;
     if (document()) {
@@ -1247,11 +1247,12 @@ void MNGraphicsView::editCustomNameFormat()
     MNGetStringDlgImpl dialog(this, tr("Custom name"), tr("Custom name:"),
                               m_scene->customNameFormat(), customNameFormatHelp(customFields), true,
                               -1);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
+    if (dialog.exec() != QDialog::Accepted || dialog.text() == m_scene->customNameFormat())
+        return false;
     if (MNShellServices *shell = shellServices())
         shell->addUndoCheckpointFor(document(), tr("custom name format"));
     m_scene->setCustomNameFormat(dialog.text());
+    return true;
 }
 
 QGraphicsItem *MNGraphicsView::firstSelectedItem() const

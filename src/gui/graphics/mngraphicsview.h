@@ -93,7 +93,8 @@ public:
     // (any case); an empty text clears the selection.
     virtual void findText(const QString &text);
     // Asks for the seat labels' custom name format; one undo step on OK.
-    void editCustomNameFormat();
+    // True when the user gave another format.
+    bool editCustomNameFormat();
     // The help text of the custom name format prompt.
     static QString customNameFormatHelp(const QStringList &customFields);
     MNSeatGraphicsItem *selectedSeatItem() const;

@@ -489,10 +489,12 @@ void MNKorvelGraphicsViewFilterImpl::updateZoomAvailable()
 void MNKorvelGraphicsViewFilterImpl::changeSeatDisplay(int position)
 {
     updateSeatDisplayDependents();
-    if (!m_scene)
+    const auto mode = MNSeatDisplay::Enum(seatDisplayModeForComboIndex(position));
+    // The display shown already, chosen again: nothing to save.
+    if (!m_scene || m_scene->seatDisplay() == mode)
         return;
     m_scene->update();
-    m_scene->displaySeats(MNSeatDisplay::Enum(seatDisplayModeForComboIndex(position)));
+    m_scene->displaySeats(mode);
     markNeedsSaving();
 }
 
@@ -528,9 +530,13 @@ void MNKorvelGraphicsViewFilterImpl::nameOrderChanged(int position)
 {
     if (!m_scene)
         return;
-    if (position == kNameOrderCustom && m_view)
-        m_view->editCustomNameFormat();
-    m_scene->setNameOrder(MNGuest::nameOrderFromIndex(position));
+    const bool formatChanged =
+            position == kNameOrderCustom && m_view && m_view->editCustomNameFormat();
+    const int order = MNGuest::nameOrderFromIndex(position);
+    // The order shown already, its format as it was: nothing to save.
+    if (!formatChanged && m_scene->nameOrder() == order)
+        return;
+    m_scene->setNameOrder(order);
     markNeedsSaving();
 }
 
@@ -680,6 +686,8 @@ void MNKorvelGraphicsViewFilterImpl::showLocked(bool show)
 
 void MNKorvelGraphicsViewFilterImpl::showPlaceSettings(int placeSetting)
 {
+    if (m_scene && m_scene->showPlaceSettings() == placeSetting)
+        return;
     if (m_scene)
         m_scene->setShowPlaceSettings(placeSetting);
     markNeedsSaving();
@@ -808,7 +816,7 @@ QList<bool> MNKorvelGraphicsViewFilterImpl::customVizStates() const
 
 void MNKorvelGraphicsViewFilterImpl::setArrowDirection(int direction)
 {
-    if (!m_scene)
+    if (!m_scene || m_scene->arrowDirection() == direction)
         return;
     m_scene->setArrowDirection(direction);
     m_scene->updateOnRefresh();

@@ -34,6 +34,7 @@
 #include "mnshellfixture.h"
 #include "mnsortguestsdlgimpl.h"
 #include "mnsortgueststable.h"
+#include "mnsystem.h"
 #include "mnstationerydocument.h"
 #include "mnstationeryitems.h"
 #include "mnstationerylabel.h"
@@ -47,6 +48,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -55,6 +57,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
@@ -127,6 +130,10 @@ private slots:
 
     void commandThroughEachPath_data();
     void commandThroughEachPath();
+    void barChoiceShownAgain_data();
+    void barChoiceShownAgain();
+    void dimensionsInFeet_data();
+    void dimensionsInFeet();
 
 private:
     MNMainWinImpl *window() { return m_shell->window(); }
@@ -145,6 +152,9 @@ private:
     void showFloorPlan();
     void showTablePlan(MNTable *shown);
     MNAffinityView *showProximityGrid();
+    // The pane of that tab made current; its bar's hidden part shown when
+    // the control lies there.
+    QWidget *showPaneWithControl(const QString &tab, const QString &control);
     void doubleClickRow(QTreeWidget *tree, QTreeWidgetItem *row, int column = 0);
     // Chooses an entry of the context menu the list opens for its selection.
     void chooseFromListMenu(QTreeWidget *tree, const QString &entry);
@@ -300,6 +310,33 @@ MNAffinityView *tst_NoChangeSteps::showProximityGrid()
     return bottom->getAffinityView();
 }
 
+QWidget *tst_NoChangeSteps::showPaneWithControl(const QString &tab, const QString &control)
+{
+    for (QTabWidget *tabs : { static_cast<QTabWidget *>(window()->getLeftPane()),
+                              static_cast<QTabWidget *>(window()->getTopPane()),
+                              static_cast<QTabWidget *>(window()->getBottomPane()) }) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (tabs->tabText(i).remove(QLatin1Char('&')) != tab)
+                continue;
+            QWidget *page = tabs->widget(i);
+            tabs->show();
+            tabs->setCurrentWidget(page);
+            QCoreApplication::processEvents();
+            auto *found = page->findChild<QWidget *>(control);
+            if (found && !found->isVisible()) {
+                for (auto *reveal : page->findChildren<QAbstractButton *>(
+                             QStringLiteral("m_revealButton"))) {
+                    if (reveal->isVisible())
+                        QTest::mouseClick(reveal, Qt::LeftButton);
+                }
+                QCoreApplication::processEvents();
+            }
+            return page;
+        }
+    }
+    return nullptr;
+}
+
 void tst_NoChangeSteps::doubleClickRow(QTreeWidget *tree, QTreeWidgetItem *row, int column)
 {
     QVERIFY(row);
@@ -364,8 +401,20 @@ void tst_NoChangeSteps::prepare(const QString &command)
     }
     if (command.startsWith(QLatin1String("proximity, grid"))
         || command.startsWith(QLatin1String("proximity, Bulk"))
-        || command.startsWith(QLatin1String("name order, proximity grid")))
+        || command.startsWith(QLatin1String("name order, proximity grid"))
+        || command.startsWith(QLatin1String("Proximity")))
         action("m_setProximityTaskAction")->trigger();
+    if (command.startsWith(QLatin1String("Report"))) {
+        // The detailed report, whose bar offers the display, by and show lists.
+        QWidget *page = showPaneWithControl(QStringLiteral("Report"),
+                                            QStringLiteral("m_reportTypeCombo"));
+        QVERIFY(page);
+        auto *type = page->findChild<QComboBox *>(QStringLiteral("m_reportTypeCombo"));
+        const int detailed = type->findText(QStringLiteral("Detailed (guests)"));
+        QVERIFY(detailed >= 0);
+        type->setCurrentIndex(detailed);
+        emit type->activated(detailed);
+    }
     QCoreApplication::processEvents();
 }
 
@@ -902,9 +951,235 @@ void tst_NoChangeSteps::commandThroughEachPath()
         QVERIFY(after != before);
     else
         QCOMPARE(after, before);
+    // The design asks to be saved on closing only when it changed.
+    if (command.startsWith(QLatin1String("stationery")))
+        QCOMPARE(window()->getTopPane()->getStationeryView()->isModified(), marked);
     // Looking changes nothing: the amount keeps the form it was stored in.
     if (!marked)
         QCOMPARE(ann->customValue(*gift).toString(), QStringLiteral("60"));
+}
+
+void tst_NoChangeSteps::barChoiceShownAgain_data()
+{
+    QTest::addColumn<QString>("pane");
+    QTest::addColumn<QString>("control");
+    // "again": the entry, number or colour shown picked again, a number
+    // typed key by key, a slider dragged away and back, a colour chooser
+    // cancelled; "another": the next entry, a step up, another colour.
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<bool>("marked");
+
+    const QList<QPair<QString, QStringList>> shownAgain {
+        { QStringLiteral("Floor Plan"),
+          { QStringLiteral("m_seatDisplayCombo"), QStringLiteral("m_nameOrderComboBox"),
+            QStringLiteral("m_placesComboBox"), QStringLiteral("m_tableDisplayCombo") } },
+        { QStringLiteral("Table Plan"),
+          { QStringLiteral("m_directionCombo"), QStringLiteral("m_seatDisplayCombo"),
+            QStringLiteral("m_nameOrderComboBox"), QStringLiteral("m_placesComboBox") } },
+        { QStringLiteral("VDU Chart"),
+          { QStringLiteral("m_colsSpinBox"), QStringLiteral("m_widthSpinBox"),
+            QStringLiteral("m_speedSlider"), QStringLiteral("m_textColourButton"), QStringLiteral("m_backgroundColourButton"),
+            QStringLiteral("m_contrastColourButton") } },
+        { QStringLiteral("Stationery"),
+          { QStringLiteral("m_perComboBox"), QStringLiteral("m_filterComboBox"),
+            QStringLiteral("m_sortByComboBox"), QStringLiteral("m_foldComboBox"),
+            QStringLiteral("m_thicknessSpinBox"), QStringLiteral("m_borderColourButton"),
+            QStringLiteral("m_backgroundColourButton") } },
+        { QStringLiteral("Report"),
+          { QStringLiteral("m_reportTypeCombo"), QStringLiteral("m_displayCombo"),
+            QStringLiteral("m_byCombo"), QStringLiteral("m_showCombo") } },
+        { QStringLiteral("Dashboard"), { QStringLiteral("m_numColsSpinBox") } },
+        { QStringLiteral("Proximity"), { QStringLiteral("m_showByCombo") } },
+    };
+    for (const auto &bar : shownAgain) {
+        for (const QString &control : bar.second) {
+            const QString name = bar.first + QStringLiteral(", ") + control;
+            QTest::newRow(qPrintable(name)) << bar.first << control << QStringLiteral("again")
+                                            << false;
+        }
+    }
+
+    // Controls: another choice is saved with the plan's view and marks it.
+    const QList<QPair<QString, QString>> another {
+        { QStringLiteral("Floor Plan"), QStringLiteral("m_seatDisplayCombo") },
+        { QStringLiteral("Table Plan"), QStringLiteral("m_placesComboBox") },
+        { QStringLiteral("VDU Chart"), QStringLiteral("m_widthSpinBox") },
+        { QStringLiteral("VDU Chart"), QStringLiteral("m_speedSlider") },
+        { QStringLiteral("VDU Chart"), QStringLiteral("m_textColourButton") },
+        { QStringLiteral("Stationery"), QStringLiteral("m_foldComboBox") },
+        { QStringLiteral("Stationery"), QStringLiteral("m_borderColourButton") },
+        { QStringLiteral("Report"), QStringLiteral("m_byCombo") },
+        { QStringLiteral("Dashboard"), QStringLiteral("m_numColsSpinBox") },
+        { QStringLiteral("Proximity"), QStringLiteral("m_showByCombo") },
+    };
+    for (const auto &row : another) {
+        const QString name = QStringLiteral("control: ") + row.first + QStringLiteral(", ")
+                + row.second + QStringLiteral(", another");
+        QTest::newRow(qPrintable(name)) << row.first << row.second << QStringLiteral("another")
+                                        << true;
+    }
+}
+
+void tst_NoChangeSteps::barChoiceShownAgain()
+{
+    QFETCH(QString, pane);
+    QFETCH(QString, control);
+    QFETCH(QString, choice);
+    QFETCH(bool, marked);
+    const bool again = choice == QLatin1String("again");
+
+    prepare(pane);
+    QWidget *page = showPaneWithControl(pane, control);
+    QVERIFY(page);
+    auto *widget = page->findChild<QWidget *>(control);
+    QVERIFY(widget);
+    save();
+    const PlanMarks start = marks();
+    QVERIFY(!start.needsSaving);
+    QVERIFY(!start.titleMarked);
+    QVERIFY(!start.undoEnabled);
+    MNStationeryViewImpl *design = window()->getTopPane()->getStationeryView();
+    QVERIFY(!design->isModified());
+    QVERIFY2(widget->isVisible() && widget->isEnabled(), "the user cannot reach the control");
+
+    if (auto *combo = qobject_cast<QComboBox *>(widget)) {
+        const int shown = combo->currentIndex();
+        combo->showPopup();
+        QCoreApplication::processEvents();
+        if (!again)
+            QTest::keyClick(combo->view(), Qt::Key_Down);
+        QTest::keyClick(combo->view(), Qt::Key_Return);
+        QCOMPARE(combo->currentIndex() == shown, again);
+    } else if (auto *spin = qobject_cast<QAbstractSpinBox *>(widget)) {
+        spin->setFocus();
+        if (again) {
+            // The number shown typed again over itself, key by key.
+            const QString typed = spin->property("cleanText").toString();
+            spin->findChild<QLineEdit *>()->selectAll();
+            QTest::keyClicks(spin, typed);
+            QTest::keyClick(spin, Qt::Key_Return);
+            QCOMPARE(spin->property("cleanText").toString(), typed);
+        } else {
+            QTest::keyClick(spin, Qt::Key_Up);
+        }
+    } else if (auto *slider = qobject_cast<QSlider *>(widget)) {
+        // Dragged one way and, for "again", back where it began.
+        const int begun = slider->value();
+        const int away = begun < slider->maximum() ? begun + 1 : begun - 1;
+        slider->setSliderDown(true);
+        slider->setValue(away);
+        if (again)
+            slider->setValue(begun);
+        slider->setSliderDown(false);
+    } else if (auto *colour = qobject_cast<MNColourButton *>(widget)) {
+        const QColor other = colour->colour() == QColor(Qt::darkGreen) ? QColor(Qt::darkRed)
+                                                                         : QColor(Qt::darkGreen);
+        onDialog<QColorDialog>([again, other](QColorDialog *dialog) {
+            if (again) {
+                dialog->reject();
+            } else {
+                dialog->setCurrentColor(other);
+                dialog->accept();
+            }
+        });
+        colour->setFocus();
+        QTest::keyClick(colour, Qt::Key_Space);
+        QVERIFY(m_dialogSeen);
+        QCOMPARE(colour->colour() == other, !again);
+    } else {
+        QFAIL("no way to choose with this control");
+    }
+    QCoreApplication::processEvents();
+
+    const PlanMarks end = marks();
+    QCOMPARE(end.needsSaving, marked);
+    QCOMPARE(end.titleMarked, marked);
+    // Bar choices are the plan's view, never an undo step.
+    QCOMPARE(end.undoText, start.undoText);
+    QVERIFY(!end.undoEnabled);
+    // The design asks to be saved only for a change of the design itself.
+    if (pane == QLatin1String("Stationery"))
+        QCOMPARE(design->isModified(), marked);
+}
+
+void tst_NoChangeSteps::dimensionsInFeet_data()
+{
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<bool>("marked");
+    QTest::newRow("OK as shown") << QStringLiteral("Feet") << false;
+    QTest::newRow("control: metres chosen") << QStringLiteral("Metres") << true;
+}
+
+void tst_NoChangeSteps::dimensionsInFeet()
+{
+    QFETCH(QString, unit);
+    QFETCH(bool, marked);
+
+    // A plan in feet whose sizes in metres do not come back from feet in
+    // the last bit: 22.6 m shows as 74.15 ft, 0.47 m as 1.54 ft.
+    QFile fixture(testDataPath(QStringLiteral("undo/stored_forms.mn")));
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    QByteArray text = fixture.readAll();
+    for (const auto &swap : { qMakePair(QByteArray("<room_x_size value=\"20\"/>"),
+                                        QByteArray("<room_x_size value=\"22.6\"/>")),
+                              qMakePair(QByteArray("<room_y_size value=\"20\"/>"),
+                                        QByteArray("<room_y_size value=\"22.6\"/>")),
+                              qMakePair(QByteArray("<chair_size value=\"0.5\"/>"),
+                                        QByteArray("<chair_size value=\"0.47\"/>")),
+                              qMakePair(QByteArray("<units value=\"0\"/>"),
+                                        QByteArray("<units value=\"1\"/>")) }) {
+        QVERIFY(text.contains(swap.first));
+        text.replace(swap.first, swap.second);
+    }
+    const QString path = m_dir->filePath(QStringLiteral("in_feet.mn"));
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::WriteOnly));
+    written.write(text);
+    written.close();
+    QVERIFY(window()->openPlanFile(path, false, true));
+    QCoreApplication::processEvents();
+    m_path = path;
+    save();
+    QVERIFY(!marks().needsSaving);
+
+    const MNDimensions held = plan()->dimensions(MNUnitMetres);
+    showFloorPlan();
+    onDialog<MNDimensionsDlgImpl>([unit](MNDimensionsDlgImpl *dialog) {
+        auto *across = dialog->findChild<QDoubleSpinBox *>(QStringLiteral("m_xDoubleSpinBox"));
+        auto *units = dialog->findChild<QComboBox *>(QStringLiteral("m_unitsCombo"));
+        QVERIFY(across && units);
+        QCOMPARE(units->currentText(), QStringLiteral("Feet"));
+        QCOMPARE(across->cleanText(), QStringLiteral("74.15"));
+        const int chosen = units->findText(unit);
+        if (chosen != units->currentIndex()) {
+            units->setCurrentIndex(chosen);
+            emit units->activated(chosen);
+        }
+        pressOk(dialog);
+    });
+    auto *size = window()->getTopPane()->getFloorPlanPane()->findChild<QPushButton *>(
+            QStringLiteral("m_dimensionsButton"));
+    QVERIFY(size && size->isEnabled());
+    size->click();
+    QCoreApplication::processEvents();
+    QVERIFY(m_dialogSeen);
+
+    const PlanMarks end = marks();
+    QCOMPARE(end.needsSaving, marked);
+    QCOMPARE(end.titleMarked, marked);
+    QCOMPARE(end.undoEnabled, marked);
+    // Sizes left as shown keep the stored metres to the last bit; in another
+    // unit they are what the boxes showed.
+    const MNDimensions metres = plan()->dimensions(MNUnitMetres);
+    if (marked) {
+        QCOMPARE(metres.roomWidth, 22.6);
+        QCOMPARE(metres.roomLength, 22.6);
+        QCOMPARE(metres.chairSize, 0.47);
+    } else {
+        QVERIFY(metres.roomWidth == held.roomWidth);
+        QVERIFY(metres.roomLength == held.roomLength);
+        QVERIFY(metres.chairSize == held.chairSize);
+    }
 }
 
 MN_TEST_MAIN(tst_NoChangeSteps)

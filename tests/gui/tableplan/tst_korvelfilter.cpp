@@ -432,12 +432,14 @@ void tst_KorvelFilter::seatDisplayRules()
     f->m_ageButton->setChecked(true);
     QVERIFY(f->m_genderButton->isChecked() && scene->showGender());
     doc->setNeedsSaving(false);
+    const int shown = int(scene->seatDisplay());
 
     f->m_seatDisplayCombo->setCurrentIndex(position);
     emit f->m_seatDisplayCombo->activated(position);
 
     QCOMPARE(int(scene->seatDisplay()), mode);
-    QVERIFY(doc->needsSaving());
+    // The display shown already, chosen again, is nothing to save.
+    QCOMPARE(doc->needsSaving(), mode != shown);
     for (QPushButton *button : { f->m_heatmapButton, f->m_groupsButton, f->m_genderButton,
                                  f->m_ageButton, f->m_mealButton, f->m_vipButton, f->m_lockedButton,
                                  f->m_specialButton, f->m_rsvpButton })

@@ -548,13 +548,23 @@ bool MNDimensionsDlgImpl::apply()
     const auto kept = [sameUnit](const QDoubleSpinBox *box, double shown, double held) {
         return sameUnit && box->value() == shown ? held : box->value();
     };
+    // The room and seat are held in metres: a size left as shown keeps the
+    // stored metres exactly, where feet and back may differ in the last bit.
+    const MNDimensions stored = m_document->dimensions(MNUnitMetres);
+    const auto keptMetres = [sameUnit, unit](const QDoubleSpinBox *box, double shown,
+                                             double metres) {
+        return sameUnit && box->value() == shown ? metres
+                                                 : convertLength(box->value(), unit, MNUnitMetres);
+    };
     m_document->setUnits(unit);
-    m_document->setDimensions(
-            unit, kept(m_xDoubleSpinBox, m_shown.across, oldAcross),
-            kept(m_yDoubleSpinBox, m_shown.down, oldDown),
-            kept(m_seatWidthDoubleSpinBox, m_shown.seat, oldSeat), m_showGridCheckBox->isChecked(),
-            m_printExportGridCheckBox->isChecked(), m_snapGridCheckBox->isChecked(),
-            m_gridSizeSpinBox->value(), kept(m_snapSpinBox, m_shown.snap, oldSnap));
+    m_document->setDimensions(MNUnitMetres,
+                              keptMetres(m_xDoubleSpinBox, m_shown.across, stored.roomWidth),
+                              keptMetres(m_yDoubleSpinBox, m_shown.down, stored.roomLength),
+                              keptMetres(m_seatWidthDoubleSpinBox, m_shown.seat, stored.chairSize),
+                              m_showGridCheckBox->isChecked(),
+                              m_printExportGridCheckBox->isChecked(),
+                              m_snapGridCheckBox->isChecked(), m_gridSizeSpinBox->value(),
+                              kept(m_snapSpinBox, m_shown.snap, oldSnap));
     if (m_snapRequested && m_snapGridCheckBox->isChecked()
         && (!oldSnapOn || std::abs(oldSnap - m_snapSpinBox->value()) > 1e-9 || oldUnit != unit))
         *m_snapRequested = true;

@@ -4,6 +4,7 @@
 #include "mndashboardview.h"
 #include "mndialoghelpers.h"
 #include "mndocument.h"
+#include "mnsettledvalue.h"
 #include "mnshellservices.h"
 #include "mnsignalblocker.h"
 #include "ui_mndashboardviewfilter.h"
@@ -45,6 +46,10 @@ MNDashboardViewFilterImpl::MNDashboardViewFilterImpl(QWidget *parent, MNDashboar
             &MNDashboardViewFilterImpl::onLegendChanged);
     connect(m_ui->m_numColsSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), this,
             &MNDashboardViewFilterImpl::onColumnsChanged);
+    // The charts follow every number as it is typed; the plan is marked once
+    // the number settles elsewhere than it began.
+    connect(new MNSettledValue(m_ui->m_numColsSpinBox), &MNSettledValue::changed, this,
+            &MNDashboardViewFilterImpl::markNeedsSaving);
     connect(m_ui->m_visualizationButton, &QPushButton::clicked, this,
             &MNDashboardViewFilterImpl::onVisualizationClicked);
     connect(m_ui->m_termsButton, &QPushButton::clicked, this,
@@ -225,7 +230,6 @@ void MNDashboardViewFilterImpl::onColumnsChanged()
     if (!m_view)
         return;
     m_view->setColumns(m_ui->m_numColsSpinBox->value());
-    markNeedsSaving();
 }
 
 void MNDashboardViewFilterImpl::onChartCheckBoxToggled()

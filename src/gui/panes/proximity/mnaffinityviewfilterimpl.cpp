@@ -135,6 +135,7 @@ void MNAffinityViewFilterImpl::restoreOptions(int nameOrder, int showBy, bool as
     }
     m_ui->m_showByCombo->setCurrentIndex(
             showBy >= 0 && showBy < m_ui->m_showByCombo->count() ? showBy : 0);
+    m_appliedShowBy = m_ui->m_showByCombo->currentIndex();
     m_ui->m_assignableGuestsCheckBox->setChecked(assignableOnly);
 }
 
@@ -192,6 +193,10 @@ void MNAffinityViewFilterImpl::showColsChanged()
 
 void MNAffinityViewFilterImpl::updateFromShowBy()
 {
+    // The choice shown already, chosen again: nothing to save.
+    if (showBy() == m_appliedShowBy)
+        return;
+    m_appliedShowBy = showBy();
     updateGroups();
     if (m_view)
         m_view->markNeedsSaving();

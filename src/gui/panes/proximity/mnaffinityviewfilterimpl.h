@@ -80,4 +80,6 @@ private:
     // opened again is emptied first), found again by its id.
     QString m_shownGroupId;
     bool m_groupsPending = false;
+    // The show-by choice the groups list was last filled for.
+    int m_appliedShowBy = 0;
 };

@@ -90,6 +90,21 @@ QString MNStatsView::nameNow(const PropertyChosen &chosen) const
     return property ? property->name() : QString();
 }
 
+bool MNStatsView::sameChoice(const PropertyChosen &shown, const QString &name) const
+{
+    const PropertyChosen chosen = choose(name);
+    if (chosen.property.isNone() || shown.property.isNone())
+        return chosen.property.isNone() && shown.property.isNone() && chosen.name == shown.name;
+    return chosen.property == shown.property;
+}
+
+bool MNStatsView::showsReport(int code, const QString &displayProperty, int guestFilter,
+                              const QString &groupBy) const
+{
+    return validCode(code) == m_reportCode && guestFilter == m_guestFilter
+            && sameChoice(m_displayProperty, displayProperty) && sameChoice(m_groupBy, groupBy);
+}
+
 QString MNStatsView::displayProperty() const
 {
     return nameNow(m_displayProperty);

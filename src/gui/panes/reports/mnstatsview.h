@@ -46,6 +46,10 @@ public:
     // refresh that follows builds it; a multi-plan report empties the pane.
     void setReport(int code, const QString &displayProperty, int guestFilter,
                    const QString &groupBy, bool rebuild = true);
+    // True when these are the report and options stored: each property
+    // compared by what it is, a name the plan has no property of by its text.
+    bool showsReport(int code, const QString &displayProperty, int guestFilter,
+                     const QString &groupBy) const;
     // Builds the multi-plan report of code from the chosen files (the open
     // plan, when chosen, as it stands) and shows it; failures are written
     // into the report. minimumCount is the times a pair must have sat
@@ -100,6 +104,7 @@ private:
     };
     PropertyChosen choose(const QString &name) const;
     QString nameNow(const PropertyChosen &chosen) const;
+    bool sameChoice(const PropertyChosen &shown, const QString &name) const;
 
     int m_reportCode = Summary;
     PropertyChosen m_displayProperty { QStringLiteral("Meal"), {} };

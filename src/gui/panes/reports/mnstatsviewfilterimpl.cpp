@@ -55,6 +55,13 @@ MNStatsViewFilterImpl::MNStatsViewFilterImpl(QWidget *parent, MNStatsView *view)
         m_ui->m_reportTypeCombo->addItem(tr(type.text));
     m_ui->m_reportTypeCombo->setCurrentIndex(0);
 
+    // Before the report follows the bar: is the user's choice another one?
+    for (QComboBox *combo : { m_ui->m_reportTypeCombo, m_ui->m_displayCombo, m_ui->m_byCombo,
+                              m_ui->m_showCombo })
+        connect(combo, QOverload<int>::of(&QComboBox::activated), this, [this] {
+            m_choiceChanged = m_view
+                    && !m_view->showsReport(reportCode(), displayText(), forCode(), byText());
+        });
     connect(m_ui->m_reportTypeCombo, QOverload<int>::of(&QComboBox::activated), this,
             &MNStatsViewFilterImpl::onReportTypeComboChange);
     connect(m_ui->m_displayCombo, QOverload<int>::of(&QComboBox::activated), this,
@@ -295,8 +302,10 @@ void MNStatsViewFilterImpl::onForChange()
 
 void MNStatsViewFilterImpl::onUserModified()
 {
-    if (m_view)
+    // The report shown already, chosen again: nothing to save.
+    if (m_view && m_choiceChanged)
         m_view->markNeedsSaving();
+    m_choiceChanged = false;
 }
 
 void MNStatsViewFilterImpl::onUpdateCustomFields()

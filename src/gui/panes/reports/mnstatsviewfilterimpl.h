@@ -90,4 +90,7 @@ private:
     // A list restored from a plan file names files someone else may have
     // chosen: the chooser shows it before it is first read.
     bool m_chosenPlansSeen = true;
+    // Set as the user picks a combo entry: another report or option than
+    // the one shown.
+    bool m_choiceChanged = false;
 };

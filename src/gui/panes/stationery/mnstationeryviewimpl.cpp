@@ -328,18 +328,35 @@ MNStationeryViewImpl::MNStationeryViewImpl(QWidget *parent, MNDocument *document
                 &MNStationeryViewImpl::delClicked);
     selected(nullptr);
     fitComboWidthToItems(m_displayComboBox);
+    keepDesignAsItIs();
 }
 
 MNStationeryViewImpl::~MNStationeryViewImpl() = default;
 
 void MNStationeryViewImpl::setModified(bool modified)
 {
-    m_modified = modified;
+    // Closing the design asks to save it only while it differs from the
+    // design as it was opened or saved: a command that changed nothing, or
+    // changes that end where they began, leave nothing to save.
+    if (!modified)
+        keepDesignAsItIs();
+    else
+        m_modified = !m_designAsWas || !document()
+                || !document()->stationeryDocument().sameDesign(*m_designAsWas);
     markNeedsSaving();
     // The pane's own commands hold no command lock: each ends here, where
     // a step that left the design as it was goes again with the mark.
     if (MNShellServices *shell = shellServices())
         shell->dropUnchangedUndoCheckpointFor(document());
+}
+
+void MNStationeryViewImpl::keepDesignAsItIs()
+{
+    m_modified = false;
+    if (document())
+        m_designAsWas = std::make_unique<MNStationeryDocument>(document()->stationeryDocument());
+    else
+        m_designAsWas.reset();
 }
 
 void MNStationeryViewImpl::markNeedsSaving()
@@ -463,6 +480,7 @@ void MNStationeryViewImpl::updateOnClear()
     updatePreviewControls();
     repaintBoth();
     m_modified = false;
+    m_designAsWas.reset();
 }
 
 void MNStationeryViewImpl::clearView()
@@ -475,7 +493,7 @@ void MNStationeryViewImpl::clearView()
     followShownCard();
     updatePreviewControls();
     repaintBoth();
-    m_modified = false;
+    keepDesignAsItIs();
 }
 
 void MNStationeryViewImpl::followSelection()
@@ -817,7 +835,10 @@ void MNStationeryViewImpl::cutMarksChanged()
 
 void MNStationeryViewImpl::changedDrawFold(int index)
 {
-    if (!document())
+    // The fold shown already, chosen again: no change.
+    if (!document()
+        || (document()->stationeryDocument().hFold() == (index == 1)
+            && document()->stationeryDocument().vFold() == (index == 2)))
         return;
     document()->stationeryDocument().setFolds(index == 1, index == 2);
     repaintBoth();
@@ -826,7 +847,7 @@ void MNStationeryViewImpl::changedDrawFold(int index)
 
 void MNStationeryViewImpl::setBorder(int thickness)
 {
-    if (!document())
+    if (!document() || document()->stationeryDocument().borderThickness() == thickness)
         return;
     document()->stationeryDocument().setBorderThickness(thickness);
     repaintBoth();
@@ -835,7 +856,8 @@ void MNStationeryViewImpl::setBorder(int thickness)
 
 void MNStationeryViewImpl::setBorderColour(const QColor &colour)
 {
-    if (!document())
+    // A cancelled chooser tells the colour shown: no change.
+    if (!document() || document()->stationeryDocument().borderColour().rgba() == colour.rgba())
         return;
     document()->stationeryDocument().setBorderColour(colour);
     repaintBoth();
@@ -844,7 +866,8 @@ void MNStationeryViewImpl::setBorderColour(const QColor &colour)
 
 void MNStationeryViewImpl::setBackgroundColour(const QColor &colour)
 {
-    if (!document())
+    if (!document()
+        || document()->stationeryDocument().backgroundColour().rgba() == colour.rgba())
         return;
     document()->stationeryDocument().setBackgroundColour(colour);
     repaintBoth();
@@ -855,16 +878,23 @@ void MNStationeryViewImpl::setFilter(int filter)
 {
     if (!document())
         return;
-    document()->stationeryDocument().setFilter(MNGuest::filterFromIndex(filter));
+    const int code = MNGuest::filterFromIndex(filter);
+    // "Selected..." again may have chosen other guests: the cards follow,
+    // yet the filter is the one saved.
+    const bool changed = document()->stationeryDocument().filter() != code;
+    if (!changed && code != MNGuest::FilterSelected)
+        return;
+    document()->stationeryDocument().setFilter(code);
     document()->setStationeryTextsStale(true);
     updatePreviewControls();
     m_previewLabel->update();
-    setModified(true);
+    if (changed)
+        setModified(true);
 }
 
 void MNStationeryViewImpl::setSortBy(int sortBy)
 {
-    if (!document())
+    if (!document() || document()->stationeryDocument().sortBy() == sortBy)
         return;
     document()->stationeryDocument().setSortBy(sortBy);
     document()->setStationeryTextsStale(true);

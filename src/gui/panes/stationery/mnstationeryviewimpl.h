@@ -10,7 +10,9 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
+class MNStationeryDocument;
 class MNStationeryDrawingItem;
 class MNStationeryLabel;
 class MNStationeryPropertiesWidget;
@@ -30,7 +32,9 @@ public:
     MNStationeryViewImpl(QWidget *parent, MNDocument *document);
     ~MNStationeryViewImpl() override;
 
-    // Stores the flag and marks the plan as needing saving.
+    // Marks the plan as needing saving; the design's own flag is set while
+    // the design differs from the one opened or saved (false: it is that one
+    // now).
     virtual void setModified(bool modified);
     bool isModified() const { return m_modified; }
     QString designName() const { return m_designName; }
@@ -94,6 +98,8 @@ public:
     QString viewName() const override { return QStringLiteral("stationery"); }
     // A design is content of its own, even in a plan without guests.
     void markNeedsSaving() override;
+    // The design now is the one opened or saved: nothing of it to save.
+    void keepDesignAsItIs();
     void clearView() override;
 
     // ---- MNPrintable
@@ -189,6 +195,9 @@ private:
 
     QString m_designName;
     bool m_modified = false;
+    // The design as it was opened or saved, which the flag above compares
+    // with; none after the plan's design was replaced.
+    std::unique_ptr<MNStationeryDocument> m_designAsWas;
     // The item to select again once the plan's items have been replaced.
     quint64 m_followIdentity = 0;
     bool m_followPending = false;

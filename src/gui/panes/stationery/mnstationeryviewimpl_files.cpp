@@ -193,7 +193,7 @@ bool MNStationeryViewImpl::saveDesignFile(const QString &path)
         return false;
     }
     m_designName = QFileInfo(path).completeBaseName();
-    m_modified = false;
+    keepDesignAsItIs();
     rememberFolder(path);
     return true;
 }
@@ -231,6 +231,9 @@ void MNStationeryViewImpl::perGuestOrGroupChanged(int index)
     if (!doc)
         return;
     MNStationeryDocument &design = doc->stationeryDocument();
+    // The choice shown already, chosen again: no change.
+    if (design.itemPer() == index)
+        return;
     design.setItemPer(index);
     doc->setStationeryTextsStale(true);
     updatePreviewControls();

@@ -7,8 +7,10 @@
 #include "mnfiles.h"
 #include "mnmarqueelayout.h"
 #include "mnmessages.h"
+#include "mnsettledvalue.h"
 #include "mnsharedwidgets.h"
 #include "mnshellservices.h"
+#include "mnsettledvalue.h"
 #include "mnsignalblocker.h"
 #include "mnvduchartpane.h"
 #include "ui_mnvduchartviewfilter.h"
@@ -61,7 +63,17 @@ MNVduChartViewFilterImpl::MNVduChartViewFilterImpl(QWidget *parent, MNVduChartPa
     connect(m_ui->m_fontFamilyComboBox, &QFontComboBox::currentFontChanged, this,
             &MNVduChartViewFilterImpl::onFontFamilyOrSizeChanged);
     connect(m_ui->m_fontPointSizeSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), this,
-            &MNVduChartViewFilterImpl::onFontFamilyOrSizeChanged);
+            &MNVduChartViewFilterImpl::applyFont);
+    // The pane follows every value as it passes; the plan is marked once the
+    // value settles elsewhere than it began.
+    const auto markWhenSettled = [this](MNSettledValue *settled) {
+        connect(settled, &MNSettledValue::changed, this,
+                &MNVduChartViewFilterImpl::markNeedsSaving);
+    };
+    markWhenSettled(new MNSettledValue(m_ui->m_speedSlider));
+    markWhenSettled(new MNSettledValue(m_ui->m_colsSpinBox));
+    markWhenSettled(new MNSettledValue(m_ui->m_widthSpinBox));
+    markWhenSettled(new MNSettledValue(m_ui->m_fontPointSizeSpinBox));
     connect(m_ui->m_displayComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &MNVduChartViewFilterImpl::onSetDisplay);
     connect(m_ui->m_byComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
@@ -217,7 +229,6 @@ void MNVduChartViewFilterImpl::onSetNumCols(int cols)
         return;
     m_pane->onSetNumCols(cols);
     updateCycleTime();
-    markNeedsSaving();
 }
 
 void MNVduChartViewFilterImpl::onSetTextWidth(int percent)
@@ -225,7 +236,6 @@ void MNVduChartViewFilterImpl::onSetTextWidth(int percent)
     if (!m_pane)
         return;
     m_pane->onSetTextWidth(percent);
-    markNeedsSaving();
 }
 
 void MNVduChartViewFilterImpl::onSliderValueChanged(int value)
@@ -234,22 +244,29 @@ void MNVduChartViewFilterImpl::onSliderValueChanged(int value)
         return;
     m_pane->setMsPerRow(msPerRowForSpeed(value));
     updateCycleTime();
-    markNeedsSaving();
 }
 
 void MNVduChartViewFilterImpl::onFontFamilyOrSizeChanged()
 {
     if (!m_pane)
         return;
+    applyFont();
+    markNeedsSaving();
+}
+
+void MNVduChartViewFilterImpl::applyFont()
+{
+    if (!m_pane)
+        return;
     QFont font(m_ui->m_fontFamilyComboBox->currentFont().family());
     font.setPointSize(m_ui->m_fontPointSizeSpinBox->value());
     m_pane->setDisplayFont(font);
-    markNeedsSaving();
 }
 
 void MNVduChartViewFilterImpl::onTextColourChanged(const QColor &colour)
 {
-    if (!m_pane)
+    // A cancelled chooser tells the colour shown: nothing to save.
+    if (!m_pane || m_pane->textColour().rgba() == colour.rgba())
         return;
     m_pane->setTextColour(colour);
     markNeedsSaving();
@@ -257,7 +274,8 @@ void MNVduChartViewFilterImpl::onTextColourChanged(const QColor &colour)
 
 void MNVduChartViewFilterImpl::onBackgroundColourChanged(const QColor &colour)
 {
-    if (!m_pane)
+    // A cancelled chooser tells the colour shown: nothing to save.
+    if (!m_pane || m_pane->backgroundColour().rgba() == colour.rgba())
         return;
     m_pane->setBackgroundColour(colour);
     markNeedsSaving();
@@ -275,7 +293,8 @@ void MNVduChartViewFilterImpl::onContrastToggled()
 
 void MNVduChartViewFilterImpl::onContrastColourChanged(const QColor &colour)
 {
-    if (!m_pane)
+    // A cancelled chooser tells the colour shown: nothing to save.
+    if (!m_pane || m_pane->contrastColour().rgba() == colour.rgba())
         return;
     m_pane->setContrastColour(colour);
     markNeedsSaving();

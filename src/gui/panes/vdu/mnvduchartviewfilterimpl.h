@@ -79,6 +79,8 @@ private:
     void editTitleOrFooter(bool title);
     void updateDialogButtons();
     void markNeedsSaving();
+    // Gives the pane the font the bar shows.
+    void applyFont();
 
     std::unique_ptr<Ui::MNVduChartViewFilter> m_ui;
     QPointer<MNVduChartPane> m_pane;
