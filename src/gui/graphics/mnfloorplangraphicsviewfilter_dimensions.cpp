@@ -61,11 +61,14 @@ void MNFloorPlanGraphicsViewFilterImpl::changeDimensions()
     MNBusyLock lock;
     NoItemIndex noIndex(m_scene);
     bool snapRequested = false;
+    const QSizeF roomBefore = m_scene->sceneRect().size();
     if (!shell->runDimensionsDialog(this, m_view->document(), &snapRequested))
         return;
     m_scene->setupRoom();
-    // A smaller room takes its items along, inside the dialog's undo step.
-    m_scene->fitItemsIntoRoom();
+    // A smaller room takes its items along, inside the dialog's undo step; a
+    // room left as it was moves nothing, not even items a file put outside it.
+    if (m_scene->sceneRect().size() != roomBefore)
+        m_scene->fitItemsIntoRoom();
     if (snapRequested && !m_scene->itemsExceptRoom(true, false, true).isEmpty()) {
         const int answer = showInformationMessage(
                 tr("Would you like to snap all current tables, shapes and text to the new snap "

@@ -1106,14 +1106,19 @@ void tst_NoChangeSteps::dimensionsInFeet_data()
 {
     QTest::addColumn<QString>("unit");
     QTest::addColumn<bool>("marked");
-    QTest::newRow("OK as shown") << QStringLiteral("Feet") << false;
-    QTest::newRow("control: metres chosen") << QStringLiteral("Metres") << true;
+    // The file puts the table "Long" past the room's edge.
+    QTest::addColumn<bool>("tableOutside");
+    QTest::newRow("OK as shown") << QStringLiteral("Feet") << false << false;
+    QTest::newRow("OK as shown, a table outside the room")
+            << QStringLiteral("Feet") << false << true;
+    QTest::newRow("control: metres chosen") << QStringLiteral("Metres") << true << false;
 }
 
 void tst_NoChangeSteps::dimensionsInFeet()
 {
     QFETCH(QString, unit);
     QFETCH(bool, marked);
+    QFETCH(bool, tableOutside);
 
     // A plan in feet whose sizes in metres do not come back from feet in
     // the last bit: 22.6 m shows as 74.15 ft, 0.47 m as 1.54 ft.
@@ -1131,6 +1136,12 @@ void tst_NoChangeSteps::dimensionsInFeet()
         QVERIFY(text.contains(swap.first));
         text.replace(swap.first, swap.second);
     }
+    const QByteArray longAt("table=\"Long\" shape=\"1\" seats_across=\"2\" seats_down=\"1\" "
+                            "auto_size=\"1\" assigned=\"-1%2C-1%2C-1%2C-1%2C-1%2C-1\" "
+                            "X_metres=\"10\"");
+    QVERIFY(text.contains(longAt));
+    if (tableOutside)
+        text.replace(longAt, QByteArray(longAt).replace("X_metres=\"10\"", "X_metres=\"30\""));
     const QString path = m_dir->filePath(QStringLiteral("in_feet.mn"));
     QFile written(path);
     QVERIFY(written.open(QIODevice::WriteOnly));
@@ -1143,6 +1154,7 @@ void tst_NoChangeSteps::dimensionsInFeet()
     QVERIFY(!marks().needsSaving);
 
     const MNDimensions held = plan()->dimensions(MNUnitMetres);
+    const QPointF longBefore = table(QStringLiteral("Long"))->position();
     showFloorPlan();
     onDialog<MNDimensionsDlgImpl>([unit](MNDimensionsDlgImpl *dialog) {
         auto *across = dialog->findChild<QDoubleSpinBox *>(QStringLiteral("m_xDoubleSpinBox"));
@@ -1168,6 +1180,8 @@ void tst_NoChangeSteps::dimensionsInFeet()
     QCOMPARE(end.needsSaving, marked);
     QCOMPARE(end.titleMarked, marked);
     QCOMPARE(end.undoEnabled, marked);
+    // A room left as it was moves no table, wherever the file put it.
+    QCOMPARE(table(QStringLiteral("Long"))->position(), longBefore);
     // Sizes left as shown keep the stored metres to the last bit; in another
     // unit they are what the boxes showed.
     const MNDimensions metres = plan()->dimensions(MNUnitMetres);
