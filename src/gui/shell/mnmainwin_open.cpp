@@ -20,6 +20,8 @@
 #include "mnviewsettings.h"
 #include "ui_mnmainwin.h"
 
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -105,8 +107,19 @@ void MNMainWinImpl::stopExternalChangeWatch()
     m_externalChangeTimer = nullptr;
 }
 
+void MNMainWinImpl::finishTypingInProgress()
+{
+    // Leaving the box ends the edit as Return would; the focus goes back.
+    QWidget *focus = QApplication::focusWidget();
+    if (!qobject_cast<QAbstractSpinBox *>(focus))
+        return;
+    focus->clearFocus();
+    focus->setFocus();
+}
+
 bool MNMainWinImpl::askToSaveChanges()
 {
+    finishTypingInProgress();
     if (!m_document->needsSaving())
         return true;
     switch (showWarningMessage(tr("Save changes to this plan?"), tr("Save"), tr("Don't save"),

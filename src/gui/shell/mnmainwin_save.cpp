@@ -76,6 +76,7 @@ void MNMainWinImpl::fileSave()
     MNCommandLock lock;
     if (!lock.acquired())
         return;
+    finishTypingInProgress();
     savePlan();
 }
 
@@ -84,6 +85,7 @@ void MNMainWinImpl::fileSaveAs()
     MNCommandLock lock;
     if (!lock.acquired())
         return;
+    finishTypingInProgress();
     saveAs(false);
 }
 

@@ -623,6 +623,7 @@ void MNMainWinImpl::closeEvent(QCloseEvent *event)
         return;
     }
 
+    finishTypingInProgress();
     bool accept = true;
     if (m_document->needsSaving()) {
         switch (showWarningMessage(tr("Save changes to this plan?"), tr("Save"), tr("Don't save"),

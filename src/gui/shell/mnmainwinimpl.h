@@ -818,6 +818,9 @@ private:
     // "Save changes to this plan?" when the plan needs saving; false when the
     // command must stop (Cancel, or the save did not happen).
     bool askToSaveChanges();
+    // A number being typed into a bar's box is taken as typed before the plan
+    // is asked whether it has changes.
+    void finishTypingInProgress();
     void runFindPlansDialog(bool backupsMode);
     // Deletes the lock without needing its definition here.
     struct PlanLockDeleter

@@ -24,6 +24,7 @@
 #include "mnkorvelgraphicsscene.h"
 #include "mnkorvelgraphicsview.h"
 #include "mnmainwinimpl.h"
+#include "mnmessages.h"
 #include "mnmodaldialog.h"
 #include "mnpanetabs.h"
 #include "mnquickinsertguestsdlgimpl.h"
@@ -1018,6 +1019,16 @@ void tst_NoChangeSteps::barChoiceShownAgain_data()
         QTest::newRow(qPrintable(name)) << row.first << row.second << QStringLiteral("another")
                                         << true;
     }
+    // Another number typed, and the window closed with the focus still in
+    // the box: the plan asks to be saved.
+    for (const auto &row : another) {
+        if (!row.second.endsWith(QLatin1String("SpinBox")))
+            continue;
+        const QString name = QStringLiteral("control: ") + row.first + QStringLiteral(", ")
+                + row.second + QStringLiteral(", typed and the window closed");
+        QTest::newRow(qPrintable(name)) << row.first << row.second << QStringLiteral("closed")
+                                        << true;
+    }
 }
 
 void tst_NoChangeSteps::barChoiceShownAgain()
@@ -1059,6 +1070,18 @@ void tst_NoChangeSteps::barChoiceShownAgain()
             QTest::keyClicks(spin, typed);
             QTest::keyClick(spin, Qt::Key_Return);
             QCOMPARE(spin->property("cleanText").toString(), typed);
+        } else if (choice == QLatin1String("closed")) {
+            spin->findChild<QLineEdit *>()->selectAll();
+            QTest::keyClicks(spin, QString::number(spin->property("value").toInt() + 1));
+            QStringList asked;
+            setMessageBoxTestHook([&asked](const MNMessageBoxRequest &request) {
+                asked << request.text;
+                return 2; // Cancel: the window stays
+            });
+            action("m_fileExitAction")->trigger();
+            setMessageBoxTestHook({});
+            QCOMPARE(asked, QStringList { QStringLiteral("Save changes to this plan?") });
+            QVERIFY(window()->isVisible());
         } else {
             QTest::keyClick(spin, Qt::Key_Up);
         }
