@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 QString MNPlanElement::tagName() const
 {
@@ -142,17 +143,29 @@ void MNPlanTree::clear()
     m_lastNames.clear();
 }
 
-QString MNPlanTree::name(QStringView text)
+namespace {
+
+// The pool's copy of the text, made and kept when it has none and there is
+// room for one more; looked up without a copy.
+QString pooledText(QHash<QString, QString> &pool, QStringView text, qsizetype maxEntries)
 {
-    // Looked up without a copy: a plan repeats a few dozen names.
     const QString key = QString::fromRawData(reinterpret_cast<const QChar *>(text.utf16()),
                                              text.size());
-    const auto it = m_names.constFind(key);
-    if (it != m_names.cend())
+    const auto it = pool.constFind(key);
+    if (it != pool.cend())
         return it.value();
     const QString copy = text.toString();
-    m_names.insert(copy, copy);
+    if (pool.size() < maxEntries)
+        pool.insert(copy, copy);
     return copy;
+}
+
+} // namespace
+
+QString MNPlanTree::name(QStringView text)
+{
+    // A plan repeats a few dozen names.
+    return pooledText(m_names, text, std::numeric_limits<qsizetype>::max());
 }
 
 QString MNPlanTree::value(QStringView text)
@@ -163,15 +176,7 @@ QString MNPlanTree::value(QStringView text)
     constexpr qsizetype MaxShared = qsizetype(1) << 16;
     if (text.size() > MaxSharedLength)
         return text.toString();
-    const QString key = QString::fromRawData(reinterpret_cast<const QChar *>(text.utf16()),
-                                             text.size());
-    const auto it = m_values.constFind(key);
-    if (it != m_values.cend())
-        return it.value();
-    const QString copy = text.toString();
-    if (m_values.size() < MaxShared)
-        m_values.insert(copy, copy);
-    return copy;
+    return pooledText(m_values, text, MaxShared);
 }
 
 void MNPlanTree::add(const QXmlStreamReader &reader, int depth)
