@@ -1,5 +1,7 @@
 #include "mngraphicsscene.h"
 
+#include "mnprintpages.h"
+
 #include "mncolourkeygraphicsitem.h"
 #include "mncursors.h"
 #include "mndocument.h"
@@ -8,6 +10,7 @@
 #include "mnguest.h"
 #include "mnguestproperty.h"
 #include "mnnameordercombo.h"
+#include "mnprintpages.h"
 #include "mnseatgraphicsitem.h"
 #include "mnselectionbatch.h"
 #include "mntable.h"
@@ -870,9 +873,12 @@ void MNGraphicsScene::render(int pageWidth, int pageHeight, double scale, bool c
     const int row = (page - 1) / across;
     const int column = (page - 1) % across;
     QRectF source(r.left() + column * w, r.top() + row * h, w, h);
-    if (centred)
-        source.translate(-(across * w - r.width()) / 2.0, -(down * h - r.height()) / 2.0);
-    source.translate(-hAdjust, -vAdjust);
+    const double spareX = centred ? (across * w - r.width()) / 2.0 : 0.0;
+    const double spareY = centred ? (down * h - r.height()) / 2.0 : 0.0;
+    source.translate(-spareX, -spareY);
+    // A fine adjustment moves the plan on its sheets, never off them.
+    source.translate(-MNPrintPages::heldAdjustment(hAdjust, spareX, r.width(), across * w),
+                     -MNPrintPages::heldAdjustment(vAdjust, spareY, r.height(), down * h));
     renderForOutput(painter, false, QRectF(0, 0, pageWidth, pageHeight), source,
                     Qt::KeepAspectRatio, false);
 

@@ -586,8 +586,8 @@ void tst_PrintCommands::printoutsKeepEveryRow_data()
     const QStringList panes = { "guest chart", "table chart", "report", "floor plan",
                                 "table plan", "place cards" };
     const QStringList settings = { "as opened", "down 100", "up 100", "right 100", "left 100",
-                                   "wide margins", "A5 portrait", "Letter", "fit to page",
-                                   "90 %" };
+                                   "down 999", "left 999", "wide margins", "A5 portrait",
+                                   "Letter", "fit to page", "90 %" };
     for (const QString &pane : panes) {
         // The table plan and the cards print at their own size on their own
         // paper: no size to choose.
@@ -692,6 +692,10 @@ void tst_PrintCommands::printoutsKeepEveryRow()
             box("m_hSpinBox")->setValue(100);
         else if (setting == QLatin1String("left 100"))
             box("m_hSpinBox")->setValue(-100);
+        else if (setting == QLatin1String("down 999"))
+            box("m_vSpinBox")->setValue(999);
+        else if (setting == QLatin1String("left 999"))
+            box("m_hSpinBox")->setValue(-999);
         else if (setting == QLatin1String("fit to page"))
             dialog->findChild<QPushButton *>(QStringLiteral("m_fitButton"))->click();
         else if (setting == QLatin1String("90 %"))
