@@ -135,6 +135,7 @@ private slots:
     void barChoiceShownAgain();
     void dimensionsInFeet_data();
     void dimensionsInFeet();
+    void designAsOpenedIsNothingToSave();
 
 private:
     MNMainWinImpl *window() { return m_shell->window(); }
@@ -1217,6 +1218,32 @@ void tst_NoChangeSteps::dimensionsInFeet()
         QVERIFY(metres.roomLength == held.roomLength);
         QVERIFY(metres.chairSize == held.chairSize);
     }
+}
+
+// Right after File > Open, the design the plan brought is the one there is
+// nothing of to save: a command that leaves it as it was sets no flag.
+void tst_NoChangeSteps::designAsOpenedIsNothingToSave()
+{
+    MNTopTab *tabs = window()->getTopPane();
+    tabs->setCurrentPage(tabs->getStationeryPane());
+    QCoreApplication::processEvents();
+    MNStationeryViewImpl *design = tabs->getStationeryView();
+    QVERIFY(!design->isModified());
+    const QList<MNStationeryDrawingItem *> items = plan()->stationeryDocument().items();
+    QCOMPARE(items.size(), 1);
+    design->designLabel()->selectItem(items.first());
+    const auto centre = [design](const char *name) {
+        auto *button = design->findChild<QPushButton *>(QLatin1String(name));
+        QVERIFY(button && button->isEnabled());
+        button->click();
+    };
+    // The text is centred across already.
+    centre("m_hCentreButton");
+    QVERIFY(!design->isModified());
+    QVERIFY(!marks().needsSaving);
+    centre("m_vCentreButton");
+    QVERIFY(design->isModified());
+    QVERIFY(marks().needsSaving);
 }
 
 MN_TEST_MAIN(tst_NoChangeSteps)

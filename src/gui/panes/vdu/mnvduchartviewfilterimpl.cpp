@@ -10,7 +10,6 @@
 #include "mnsettledvalue.h"
 #include "mnsharedwidgets.h"
 #include "mnshellservices.h"
-#include "mnsettledvalue.h"
 #include "mnsignalblocker.h"
 #include "mnvduchartpane.h"
 #include "ui_mnvduchartviewfilter.h"
