@@ -26,62 +26,6 @@ bool samePlace(const MNGraphicalObject &a, const MNGraphicalObject &b)
             && a.angle() == b.angle();
 }
 
-bool isBlankValue(const QVariant &value)
-{
-    return !value.isValid() || value.isNull()
-            || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
-}
-
-// Yes and no in whichever form they are held; any other text as it stands.
-QString yesNoText(const QVariant &value)
-{
-    if (value.typeId() == QMetaType::Bool)
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    const QString text = value.toString().trimmed();
-    if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || text == QLatin1String("1"))
-        return QStringLiteral("true");
-    if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || text == QLatin1String("0"))
-        return QStringLiteral("false");
-    return text;
-}
-
-// One custom value against another, as a value of the field's type.
-bool sameCustomValue(int type, const QVariant &a, const QVariant &b)
-{
-    if (a == b)
-        return true;
-    const bool blankA = isBlankValue(a);
-    const bool blankB = isBlankValue(b);
-    if (blankA || blankB)
-        return blankA && blankB;
-    switch (type) {
-    case MNGuestProperty::Number:
-    case MNGuestProperty::Currency: {
-        bool okA = false;
-        bool okB = false;
-        const double x = a.toString().trimmed().toDouble(&okA);
-        const double y = b.toString().trimmed().toDouble(&okB);
-        if (okA && okB)
-            return x == y;
-        break;
-    }
-    case MNGuestProperty::YesNo:
-        return yesNoText(a) == yesNoText(b);
-    case MNGuestProperty::Selection: {
-        bool okA = false;
-        bool okB = false;
-        const int x = a.toInt(&okA);
-        const int y = b.toInt(&okB);
-        if (okA && okB)
-            return x == y;
-        break;
-    }
-    default:
-        break;
-    }
-    return a.toString() == b.toString();
-}
-
 bool sameField(const MNCustomGuestField &a, const MNCustomGuestField &b)
 {
     if (a != b || a.id() != b.id() || a.weighting() != b.weighting()

@@ -4,6 +4,7 @@
 #include "mndocument.h"
 
 #include "mncontact.h"
+#include "mncustomvalues.h"
 #include "mnfloorplanobjects.h"
 #include "mngroup.h"
 #include "mngroupnameindex.h"
@@ -26,49 +27,6 @@ QList<MNGuest *> anonymousMembers(const MNGroup *group)
             anonymous << member;
     }
     return anonymous;
-}
-
-// A custom value given again in another written form is no change: "60"
-// and "60.00" are one amount, "1" and true one answer.
-bool sameValueOfField(const MNCustomGuestField &field, const QVariant &given,
-                      const QVariant &stored)
-{
-    if (given == stored)
-        return true;
-    const auto blank = [](const QVariant &value) {
-        return !value.isValid() || value.toString().isEmpty();
-    };
-    if (blank(given) || blank(stored))
-        return blank(given) && blank(stored);
-    bool givenOk = false;
-    bool storedOk = false;
-    switch (field.type()) {
-    case MNGuestProperty::Number:
-    case MNGuestProperty::Currency: {
-        const double a = given.toString().trimmed().toDouble(&givenOk);
-        const double b = stored.toString().trimmed().toDouble(&storedOk);
-        return givenOk && storedOk && a == b;
-    }
-    case MNGuestProperty::Selection: {
-        const int a = given.toInt(&givenOk);
-        const int b = stored.toInt(&storedOk);
-        return givenOk && storedOk && a == b;
-    }
-    case MNGuestProperty::YesNo: {
-        const auto answer = [](const QVariant &value) {
-            const QString text = value.toString().trimmed().toLower();
-            return text == QLatin1String("true") || text == QLatin1String("1");
-        };
-        const auto known = [](const QVariant &value) {
-            const QString text = value.toString().trimmed().toLower();
-            return text == QLatin1String("true") || text == QLatin1String("1")
-                    || text == QLatin1String("false") || text == QLatin1String("0");
-        };
-        return known(given) && known(stored) && answer(given) == answer(stored);
-    }
-    default:
-        return false;
-    }
 }
 
 // The same guests, in any order.
@@ -231,7 +189,7 @@ void MNDocument::editGuest(MNGuest *guest, bool anon, const QString &displayName
         if (!customValues.contains(field))
             continue;
         const QVariant value = singleLineValue(customValues.value(field));
-        if (!sameValueOfField(field, value, guest->customValue(field))) {
+        if (!sameCustomValue(field.type(), value, guest->customValue(field))) {
             guest->setCustomValue(field, value);
             customChanged = true;
         }

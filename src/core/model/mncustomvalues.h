@@ -34,6 +34,10 @@ private:
     QMap<int, QVariant> m_values;
 };
 
+// One custom value against another as values of a field of that type: "60"
+// and "60.00" are one amount, "1" and true one answer, blank and null alike.
+bool sameCustomValue(int fieldType, const QVariant &a, const QVariant &b);
+
 // A guest's values by slot, for the only code that works on slots themselves:
 // the plan file's writer, which stores them in slot order, and the edit of the
 // field list, which renumbers them. Everything else goes through the fields.

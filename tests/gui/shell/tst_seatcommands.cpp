@@ -189,7 +189,6 @@ void tst_SeatCommands::shuffleDialogAppliesAsOneStep()
 void tst_SeatCommands::suggestedGuestIsOneStep()
 {
     MNDocument *document = m_shell->document();
-    MNGuest *ann = m_plan.guests.at(0);
     MNGuest *bob = m_plan.guests.at(1);
     // Bob away from Ann, whom he should sit next to; seat 1 free beside her.
     document->assignGuest(bob, m_plan.roundTable, 5, true, true);
