@@ -1,6 +1,7 @@
 #include "mngraphicsview.h"
 
 #include "mnbusylock.h"
+#include "mncolourkeygraphicsitem.h"
 #include "mncursors.h"
 #include "mndocument.h"
 #include "mndrag.h"
@@ -1287,4 +1288,66 @@ QGraphicsItem *MNGraphicsView::topSelectableItemAt(const QPoint &viewportPoint) 
             return item;
     }
     return nullptr;
+}
+
+MNSelectionIds MNGraphicsView::selectionIds() const
+{
+    MNSelectionIds ids;
+    if (!m_scene)
+        return ids;
+    const QList<QGraphicsItem *> selected = m_scene->selectedItems();
+    for (QGraphicsItem *item : selected) {
+        if (auto *seat = dynamic_cast<MNSeatGraphicsItem *>(item)) {
+            if (seat->table())
+                ids.add(MNSelectionIds::Seat, seat->table()->id(), seat->seatIndex());
+        } else if (auto *table = dynamic_cast<MNTableGraphicsItem *>(item)) {
+            if (table->table())
+                ids.add(MNSelectionIds::Table, table->table()->id());
+        } else if (dynamic_cast<MNColourKeyGraphicsItem *>(item)) {
+            ids.add(MNSelectionIds::ColourKey, QString());
+        } else if (auto *graphicsItem = dynamic_cast<MNGraphicsItem *>(item)) {
+            if (const MNGraphicalObject *object = graphicsItem->graphicalObject())
+                ids.add(MNSelectionIds::FloorObject, object->id());
+        }
+    }
+    return ids;
+}
+
+void MNGraphicsView::selectByIds(const MNSelectionIds &ids)
+{
+    if (!m_scene)
+        return;
+    MNElementsById elements(document());
+    QList<QGraphicsItem *> items;
+    for (const MNSelectionIds::Entry &entry : ids.entries) {
+        QGraphicsItem *item = nullptr;
+        switch (entry.kind) {
+        case MNSelectionIds::Table:
+            item = m_scene->findTableItem(elements.table(entry.id));
+            break;
+        case MNSelectionIds::Seat:
+            if (MNTable *table = elements.table(entry.id))
+                item = m_scene->seatItem(table, entry.index);
+            break;
+        case MNSelectionIds::ColourKey:
+            item = m_scene->colourKeyItem();
+            break;
+        case MNSelectionIds::FloorObject:
+            item = m_scene->findObjectItem(elements.floorObject(entry.id));
+            break;
+        default:
+            break;
+        }
+        if (item)
+            items.append(item);
+    }
+    {
+        const QSignalBlocker quiet(m_scene);
+        m_scene->clearSelection();
+        for (QGraphicsItem *item : std::as_const(items))
+            item->setSelected(true);
+    }
+    // One change for the panes that follow the selection.
+    if (!MNSelectionBatch::isOpen(m_scene))
+        emit m_scene->selectionChanged();
 }

@@ -120,6 +120,8 @@ public slots:
     virtual void updateOnEdit();
 
 protected:
+    MNSelectionIds selectionIds() const override;
+    void selectByIds(const MNSelectionIds &ids) override;
     void setZoomToFitPending(bool pending) { m_zoomToFitPending = pending; }
     // The text painted over the plan, or empty.
     virtual QString emptyHint() const = 0;

@@ -33,6 +33,7 @@ bool MNView::refreshIfPending(const std::function<void()> &rebuild)
     if (!isRefreshPending())
         return false;
     rebuild();
+    applyPendingSelection();
     return true;
 }
 
@@ -43,6 +44,7 @@ void MNView::rebuildView(const std::function<void()> &rebuild)
     MNBusyCursor busy;
     rebuild();
     setRefreshPending(false);
+    applyPendingSelection();
 }
 
 void MNView::bringUpToDate()
@@ -50,8 +52,34 @@ void MNView::bringUpToDate()
     if (!isRefreshPending())
         return;
     MNBusyCursor busy;
-    if (rebuildNow())
+    if (rebuildNow()) {
         setRefreshPending(false);
+        applyPendingSelection();
+    }
+}
+
+MNSelectionIds MNView::keptSelection() const
+{
+    return m_pendingSelection ? *m_pendingSelection : selectionIds();
+}
+
+void MNView::restoreSelection(const MNSelectionIds &ids)
+{
+    m_pendingSelection.reset();
+    // A pane that rebuilds later has no rows to select yet.
+    if (isRefreshPending())
+        m_pendingSelection = ids;
+    else
+        selectByIds(ids);
+}
+
+void MNView::applyPendingSelection()
+{
+    if (!m_pendingSelection || isRefreshPending())
+        return;
+    const MNSelectionIds ids = *m_pendingSelection;
+    m_pendingSelection.reset();
+    selectByIds(ids);
 }
 
 bool MNView::rebuildNow()

@@ -3,10 +3,13 @@
 // for deferred refreshes and frozen drawing.
 #pragma once
 
+#include "mnselectionids.h"
+
 #include <QList>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class MNDocument;
 class MNGuest;
@@ -66,6 +69,16 @@ public:
                                const QList<MNTable *> &tables, bool scrollTo) = 0;
     virtual bool canSelectAll() const = 0;
 
+    // The selection by the ids of what is selected, for the same plan after
+    // its content is replaced: while the pane waits for its deferred
+    // rebuild, the selection it will put back then.
+    MNSelectionIds keptSelection() const;
+    // Selects again what of the kept selection the plan still holds; a pane
+    // that waits for its deferred rebuild does so after it.
+    void restoreSelection(const MNSelectionIds &ids);
+    // Another plan comes: a selection waiting for the rebuild is dropped.
+    void forgetKeptSelection() { m_pendingSelection.reset(); }
+
     // A change arrived while the view was hidden and it has not rebuilt since.
     virtual bool isRefreshPending() const;
     virtual void setRefreshPending(bool pending);
@@ -108,13 +121,20 @@ protected:
     // shown or not; false when there is nothing to rebuild now, which leaves
     // the refresh pending.
     virtual bool rebuildNow();
+    // The panes that select plan elements say what is selected, by ids, and
+    // select by ids, quietly: putting a selection back makes no pane the
+    // active one. The base has no selection.
+    virtual MNSelectionIds selectionIds() const { return {}; }
+    virtual void selectByIds(const MNSelectionIds &) { }
 
 private:
     void applyUpdatesEnabled();
+    void applyPendingSelection();
 
     MNDocument *const m_document;
     bool m_refreshPending = false;
     int m_suspendDepth = 0;
+    std::optional<MNSelectionIds> m_pendingSelection;
 };
 
 // Freezes a view's drawing for its lifetime: one suspendUpdates and

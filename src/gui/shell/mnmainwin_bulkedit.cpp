@@ -139,8 +139,11 @@ void MNMainWinImpl::editCustomFields()
     MNCommandLock lock;
     if (!lock.acquired())
         return;
+    // The panes are rebuilt with the new columns and fields.
+    const KeptSelections selections = keepSelections();
     MNCustomFieldsDlgImpl dialog(this, m_document.get(), true);
-    dialog.exec();
+    if (dialog.exec() == QDialog::Accepted)
+        restoreSelections(selections);
 }
 
 bool MNMainWinImpl::changeGroupOfGuests(const QList<MNGuest *> &guests)

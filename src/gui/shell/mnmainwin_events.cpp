@@ -326,7 +326,14 @@ void MNMainWinImpl::onCheckForExternalUpdatesToPlan()
     // An unattended entrance screen keeps scrolling through the re-open.
     MNVduChartView *vdu = m_topPane ? m_topPane->getVduChartView() : nullptr;
     const bool scrolling = vdu && vdu->isVisible() && vdu->animationState() == 2;
+    // The panes stay as they are: what was selected, and the pane worked in,
+    // follow the plan's elements into the re-read plan.
+    const KeptSelections selections = keepSelections();
+    const QPointer<QWidget> active = viewWidget(m_activeView);
     openPlanFile(path, true, false);
+    restoreSelections(selections);
+    if (MNView *view = viewOf(active.data()); view && active->isVisible())
+        setActiveView(view);
     if (scrolling && vdu->rowCount() > 0 && vdu->animationState() != 2) {
         if (auto *start = m_topPane->getVduChartFilter()->findChild<QPushButton *>(
                     QStringLiteral("m_startStopButton")))
@@ -381,15 +388,21 @@ void MNMainWinImpl::onCheckShowSaveTip()
                    tr("Don't forget to 'File'>'Save' your plan from time to time."));
 }
 
-void MNMainWinImpl::clearAllViews()
+void MNMainWinImpl::clearAllViews(bool keepSearchAndFilters)
 {
     MNBusyCursor busy;
+    // A selection waiting for a hidden pane's rebuild belongs to the plan
+    // going.
+    for (MNView *view : selectingViews())
+        view->forgetKeptSelection();
     if (m_leftPane) {
         m_leftPane->clearViews();
         // A search or filter left from the plan before could hide every
-        // guest of the next one.
-        m_leftPane->getGuestsFilter()->clearSearchAndFilters();
-        m_leftPane->getGroupsFilter()->clearSearchAndFilters();
+        // guest of the next one; the same plan read again keeps them.
+        if (!keepSearchAndFilters) {
+            m_leftPane->getGuestsFilter()->clearSearchAndFilters();
+            m_leftPane->getGroupsFilter()->clearSearchAndFilters();
+        }
     }
     if (m_topPane)
         m_topPane->clearViews();

@@ -132,8 +132,11 @@ bool MNMainWinImpl::openDroppedFiles(const QList<QUrl> &urls)
 bool MNMainWinImpl::importDataFile(const QString &path, const QString &type)
 {
     MNBusyLock lock;
+    const KeptSelections selections = keepSelections();
     MNImportDataDlgImpl dialog(this, m_document.get(), path, type);
     const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (accepted)
+        restoreSelections(selections);
     // A wizard that imported nothing leaves no undo step.
     dropUnchangedUndoCheckpoint();
     return accepted;

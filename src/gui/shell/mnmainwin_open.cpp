@@ -299,7 +299,9 @@ bool MNMainWinImpl::openPlanFile(const QString &pathToOpen, bool readOnly, bool 
     stopExternalChangeWatch();
 
     suspendPaneUpdates();
-    clearAllViews();
+    // The plan read again keeps what the user searched and filtered for.
+    const QString openPath = m_document->path();
+    clearAllViews(!openPath.isEmpty() && cleanAbsolutePath(openPath) == cleanAbsolutePath(path));
     if (settings)
         settings->clearLastNameSortKeys();
     setActiveView(nullptr);

@@ -57,8 +57,11 @@ void MNMainWinImpl::editUndo()
         return;
     MNBusyCursor busy;
     const QPointer<QWidget> focus = QApplication::focusWidget();
-    if (undoStack()->undo())
+    const KeptSelections selections = keepSelections();
+    if (undoStack()->undo()) {
+        restoreSelections(selections);
         afterUndoRestore(focus);
+    }
     else
         updateUndoRedoActions();
 }
@@ -70,8 +73,11 @@ void MNMainWinImpl::editRedo()
         return;
     MNBusyCursor busy;
     const QPointer<QWidget> focus = QApplication::focusWidget();
-    if (undoStack()->redo())
+    const KeptSelections selections = keepSelections();
+    if (undoStack()->redo()) {
+        restoreSelections(selections);
         afterUndoRestore(focus);
+    }
     else
         updateUndoRedoActions();
 }

@@ -6,9 +6,14 @@
 #include "mnbusylock.h"
 #include "mncursors.h"
 #include "mndocument.h"
+#include "mnfloorplangraphicsview.h"
+#include "mngroupslistview.h"
+#include "mnguestslistview.h"
+#include "mnkorvelgraphicsview.h"
 #include "mnmessages.h"
 #include "mnmultieditguestproperties.h"
 #include "mnpanetabs.h"
+#include "mnschematiclistview.h"
 #include "mnsignalblocker.h"
 #include "mnstatusbar.h"
 #include "mnusersettings.h"
@@ -85,6 +90,36 @@ void MNMainWinImpl::updateDialogCommands()
             window->updateActionsOnViewChange();
         }
     }
+}
+
+QList<MNView *> MNMainWinImpl::selectingViews() const
+{
+    QList<MNView *> views;
+    if (m_leftPane)
+        views << m_leftPane->getGuestsView() << m_leftPane->getGroupsView();
+    if (m_topPane)
+        views << m_topPane->getSchematicView() << m_topPane->getFloorPlanView()
+              << m_topPane->getKorvelView();
+    return views;
+}
+
+MNMainWinImpl::KeptSelections MNMainWinImpl::keepSelections() const
+{
+    KeptSelections kept;
+    for (MNView *view : selectingViews()) {
+        if (QWidget *widget = viewWidget(view))
+            kept.append({ QPointer<QWidget>(widget), view->keptSelection() });
+    }
+    return kept;
+}
+
+void MNMainWinImpl::restoreSelections(const KeptSelections &kept)
+{
+    for (const auto &pane : kept) {
+        if (MNView *view = viewOf(pane.first.data()))
+            view->restoreSelection(pane.second);
+    }
+    updateActionsOnViewChange();
 }
 
 void MNMainWinImpl::setActiveView(MNView *view)

@@ -694,8 +694,10 @@ void MNMainWinImpl::showImportDialog(const QString &file, const QString &type)
 {
     MNBusyLock lock;
     addUndoCheckpoint(tr("Import data"));
+    const KeptSelections selections = keepSelections();
     MNImportDataDlgImpl dialog(this, m_document.get(), file, type);
-    dialog.exec();
+    if (dialog.exec() == QDialog::Accepted)
+        restoreSelections(selections);
     // A wizard that imported nothing leaves no undo step.
     dropUnchangedUndoCheckpoint();
 }

@@ -2,6 +2,7 @@
 // and command.
 #pragma once
 
+#include "mnselectionids.h"
 #include "mnshellservices.h"
 
 #include <QByteArray>
@@ -362,8 +363,15 @@ public:
     MNBottomTab *getBottomPane() const { return m_bottomPane; }
     // The plan's file; empty for a plan never saved.
     QString documentPath() const;
-    // Empties every pane before the plan is replaced.
-    void clearAllViews();
+    // Empties every pane before the plan is replaced. A re-read of the same
+    // plan keeps the Guests and Groups searches and filters.
+    void clearAllViews(bool keepSearchAndFilters = false);
+    // What the panes that select the plan's elements have selected, by ids:
+    // the same plan's content replaced (undo, redo, an import, a re-read),
+    // the elements still there are selected again.
+    using KeptSelections = QList<QPair<QPointer<QWidget>, MNSelectionIds>>;
+    KeptSelections keepSelections() const;
+    void restoreSelections(const KeptSelections &kept);
     // Remembers the plan file's time, so that only later changes made by
     // another program are reported.
     void recordPlanFileTime();
@@ -730,6 +738,8 @@ private:
     MNUndoStack *undoStack();
     // Focus: the widget that had the keyboard focus before the restore.
     void afterUndoRestore(const QPointer<QWidget> &focus);
+    // The panes whose selection is made of the plan's elements.
+    QList<MNView *> selectingViews() const;
     // Posts the checks that activating and deactivating the window call for.
     bool event(QEvent *event) override;
     void applyPaneUpdates(bool scheduleRepaint);

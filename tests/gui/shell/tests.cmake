@@ -27,6 +27,8 @@ mn_add_test(tst_nochangesteps shell GUI tst_nochangesteps.cpp)
 mn_add_test(tst_reorderedfields shell GUI tst_reorderedfields.cpp)
 # -- what the panes show stays on its field or group as the plan changes --
 mn_add_test(tst_panechoices shell GUI tst_panechoices.cpp)
+# -- what the panes have selected stays on its elements as the plan is replaced --
+mn_add_test(tst_keptselection shell GUI tst_keptselection.cpp)
 mn_add_test(tst_seatcommands shell GUI tst_seatcommands.cpp)
 mn_add_test(tst_hiddenpanes shell GUI tst_hiddenpanes.cpp)
 mn_add_test(tst_floorplanpane shell GUI tst_floorplanpane.cpp)

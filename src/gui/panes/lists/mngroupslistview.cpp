@@ -189,6 +189,26 @@ MNGroupListViewItem *MNGroupsListView::findGroupItem(MNGroup *group) const
     return m_groupRows.value(group, nullptr);
 }
 
+bool MNGroupsListView::rowIdentity(QTreeWidgetItem *row, MNSelectionIds::Entry &entry) const
+{
+    if (!row || row->type() != MNListViewItem::GroupItem)
+        return MNGuestsListView::rowIdentity(row, entry);
+    const MNGroup *group = static_cast<MNGroupListViewItem *>(row)->group();
+    if (!group)
+        return false;
+    entry = MNSelectionIds::Entry { MNSelectionIds::Group, group->id(), -1 };
+    return true;
+}
+
+QTreeWidgetItem *MNGroupsListView::rowOfIdentity(const MNSelectionIds::Entry &entry,
+                                                 MNElementsById &elements) const
+{
+    if (entry.kind != MNSelectionIds::Group)
+        return MNGuestsListView::rowOfIdentity(entry, elements);
+    MNGroup *group = elements.group(entry.id);
+    return group ? findGroupItem(group) : nullptr;
+}
+
 QList<MNGroup *> MNGroupsListView::selectedGroups() const
 {
     QList<MNGroup *> groups;

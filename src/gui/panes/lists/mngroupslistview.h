@@ -84,6 +84,9 @@ protected:
     void drawRow(QPainter *painter, const QStyleOptionViewItem &option,
                  const QModelIndex &index) const override;
     void forgetRow(QTreeWidgetItem *row) override;
+    bool rowIdentity(QTreeWidgetItem *row, MNSelectionIds::Entry &entry) const override;
+    QTreeWidgetItem *rowOfIdentity(const MNSelectionIds::Entry &entry,
+                                   MNElementsById &elements) const override;
     void removeAllRows() override;
     void rebuildRows() override;
 

@@ -1004,6 +1004,26 @@ void MNGuestsListView::updateOnClear()
     removeAllRows();
 }
 
+bool MNGuestsListView::rowIdentity(QTreeWidgetItem *row, MNSelectionIds::Entry &entry) const
+{
+    if (!isGuestRow(row))
+        return false;
+    const MNGuest *guest = static_cast<MNGuestListViewItem *>(row)->guest();
+    if (!guest)
+        return false;
+    entry = MNSelectionIds::Entry { MNSelectionIds::Guest, guest->id(), -1 };
+    return true;
+}
+
+QTreeWidgetItem *MNGuestsListView::rowOfIdentity(const MNSelectionIds::Entry &entry,
+                                                 MNElementsById &elements) const
+{
+    if (entry.kind != MNSelectionIds::Guest)
+        return nullptr;
+    MNGuest *guest = elements.guest(entry.id);
+    return guest ? findGuestItem(guest) : nullptr;
+}
+
 void MNGuestsListView::clickedOnItem(QTreeWidgetItem *)
 {
     setThisViewActive();

@@ -220,6 +220,9 @@ protected slots:
     void onSortIndicatorChanged(int column, Qt::SortOrder order);
 
 protected:
+    bool rowIdentity(QTreeWidgetItem *row, MNSelectionIds::Entry &entry) const override;
+    QTreeWidgetItem *rowOfIdentity(const MNSelectionIds::Entry &entry,
+                                   MNElementsById &elements) const override;
     // Unseats the unlocked guests and says how many locked ones stayed.
     void unassignUnlocked(const QList<MNGuest *> &guests);
     void drawRow(QPainter *painter, const QStyleOptionViewItem &option,

@@ -4,6 +4,7 @@
 #include "mnlistviewitem.h"
 #include "mnmessages.h"
 #include "mnshellservices.h"
+#include "mnsignalblocker.h"
 #include "mnwidgethelpers.h"
 
 #include <QApplication>
@@ -318,4 +319,45 @@ void MNListView::trackDropTarget(const QPoint &position)
     m_dropTargetItem = item;
     updateRow(old);
     updateRow(item);
+}
+
+bool MNListView::rowIdentity(QTreeWidgetItem *, MNSelectionIds::Entry &) const
+{
+    return false;
+}
+
+QTreeWidgetItem *MNListView::rowOfIdentity(const MNSelectionIds::Entry &, MNElementsById &) const
+{
+    return nullptr;
+}
+
+MNSelectionIds MNListView::selectionIds() const
+{
+    MNSelectionIds ids;
+    // Rows the filters hide keep their selection as well.
+    const QList<QTreeWidgetItem *> rows = selectedItems();
+    for (QTreeWidgetItem *row : rows) {
+        MNSelectionIds::Entry entry;
+        if (rowIdentity(row, entry))
+            ids.add(entry.kind, entry.id, entry.index);
+    }
+    if (QTreeWidgetItem *current = currentItem())
+        ids.hasCurrent = rowIdentity(current, ids.current);
+    return ids;
+}
+
+void MNListView::selectByIds(const MNSelectionIds &ids)
+{
+    MNUpdatesSuspender frozen(this);
+    MNSignalBlocker quiet(this);
+    MNElementsById elements(document());
+    QTreeWidgetItem *current =
+            ids.hasCurrent ? rowOfIdentity(ids.current, elements) : nullptr;
+    if (current)
+        setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+    clearSelection();
+    for (const MNSelectionIds::Entry &entry : ids.entries) {
+        if (QTreeWidgetItem *row = rowOfIdentity(entry, elements))
+            row->setSelected(true);
+    }
 }

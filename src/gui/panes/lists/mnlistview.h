@@ -69,6 +69,15 @@ public slots:
     void onItemSelectionChanged();
 
 protected:
+    // A row as the id of the element it shows, and the row of such an id;
+    // the selection is kept by these across a replacement of the plan's
+    // content. The base knows no rows.
+    virtual bool rowIdentity(QTreeWidgetItem *row, MNSelectionIds::Entry &entry) const;
+    virtual QTreeWidgetItem *rowOfIdentity(const MNSelectionIds::Entry &entry,
+                                           MNElementsById &elements) const;
+    MNSelectionIds selectionIds() const override;
+    void selectByIds(const MNSelectionIds &ids) override;
+
     bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;

@@ -448,6 +448,65 @@ bool MNSchematicListView::rebuildNow()
     return true;
 }
 
+bool MNSchematicListView::rowIdentity(QTreeWidgetItem *row, MNSelectionIds::Entry &entry) const
+{
+    if (MNTableListViewItem *tableRow = asTableRow(row)) {
+        if (!tableRow->table())
+            return false;
+        entry = MNSelectionIds::Entry { MNSelectionIds::Table, tableRow->table()->id(), -1 };
+        return true;
+    }
+    if (MNSeatListViewItem *seat = asSeatRow(row)) {
+        if (!seat->table())
+            return false;
+        entry = MNSelectionIds::Entry { MNSelectionIds::Seat, seat->table()->id(),
+                                        seat->seatIndex() };
+        return true;
+    }
+    if (row && row->type() == MNListViewItem::SectionItem) {
+        const auto *section = static_cast<MNSectionListViewItem *>(row);
+        if (!section->table())
+            return false;
+        entry = MNSelectionIds::Entry { MNSelectionIds::Section, section->table()->id(),
+                                        section->sectionIndex() };
+        return true;
+    }
+    return false;
+}
+
+QTreeWidgetItem *MNSchematicListView::rowOfIdentity(const MNSelectionIds::Entry &entry,
+                                                    MNElementsById &elements) const
+{
+    MNTable *table = elements.table(entry.id);
+    if (!table)
+        return nullptr;
+    switch (entry.kind) {
+    case MNSelectionIds::Table:
+        return findTableItem(table);
+    case MNSelectionIds::Seat:
+        return findSeatItem(table, entry.index);
+    case MNSelectionIds::Section:
+        if (MNTableListViewItem *tableRow = findTableItem(table)) {
+            for (int i = 0; i < tableRow->childCount(); ++i) {
+                QTreeWidgetItem *child = tableRow->child(i);
+                if (child->type() == MNListViewItem::SectionItem
+                    && static_cast<MNSectionListViewItem *>(child)->sectionIndex() == entry.index)
+                    return child;
+            }
+        }
+        return nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+void MNSchematicListView::selectByIds(const MNSelectionIds &ids)
+{
+    MNEditableListView::selectByIds(ids);
+    // The selection signal was held back.
+    updateUpDownStatus();
+}
+
 void MNSchematicListView::rebuildRows()
 {
     const int scroll = verticalScrollBar()->value();

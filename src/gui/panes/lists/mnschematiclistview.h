@@ -113,6 +113,10 @@ protected slots:
 
 protected:
     bool rebuildNow() override;
+    bool rowIdentity(QTreeWidgetItem *row, MNSelectionIds::Entry &entry) const override;
+    QTreeWidgetItem *rowOfIdentity(const MNSelectionIds::Entry &entry,
+                                   MNElementsById &elements) const override;
+    void selectByIds(const MNSelectionIds &ids) override;
     void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
