@@ -7,6 +7,7 @@
 #include "mncursors.h"
 #include "mndocument.h"
 #include "mnpanetabs.h"
+#include "mnqueuedrefresh.h"
 #include "mnrecentplans.h"
 #include "mnundostack.h"
 #include "mnusersettings.h"
@@ -19,6 +20,17 @@
 #include <QEvent>
 #include <QPointer>
 #include <QSplitter>
+
+namespace {
+
+// The pane in front may rebuild once after a burst of steps (a held Ctrl+Z)
+// rather than at each; hidden panes rebuild when shown.
+MNView *frontViewOf(const MNTopTab *top)
+{
+    return top && top->isVisible() ? top->currentView() : nullptr;
+}
+
+} // namespace
 
 MNUndoStack *MNMainWinImpl::undoStack()
 {
@@ -57,6 +69,7 @@ void MNMainWinImpl::editUndo()
         return;
     MNBusyCursor busy;
     const QPointer<QWidget> focus = QApplication::focusWidget();
+    const MNQueuedRefreshes queued(frontViewOf(m_topPane));
     if (undoStack()->undo())
         afterUndoRestore(focus);
     else
@@ -70,6 +83,7 @@ void MNMainWinImpl::editRedo()
         return;
     MNBusyCursor busy;
     const QPointer<QWidget> focus = QApplication::focusWidget();
+    const MNQueuedRefreshes queued(frontViewOf(m_topPane));
     if (undoStack()->redo())
         afterUndoRestore(focus);
     else
