@@ -10,7 +10,6 @@
 #include "mnmessages.h"
 #include "mnpagesizes.h"
 #include "mnprintpages.h"
-#include "mnqueuedrefresh.h"
 #include "mnshellservices.h"
 #include "mnstationerydocument.h"
 #include "mnstationeryfile.h"
@@ -390,19 +389,6 @@ int MNStationeryViewImpl::recordCount() const
 
 // ---- keeping up with the plan
 
-namespace {
-
-// While the plan's steps come in a burst (Undo, Redo), the boxes and the
-// canvases follow the design in the one refresh after the last step: each
-// of them would fill in every card's texts again.
-bool leftToQueuedRefresh(MNStationeryViewImpl *view)
-{
-    return MNQueuedRefreshes::isQueued(view)
-            && MNQueuedRefreshes::defer(view, [view] { view->updateOnRefresh(); });
-}
-
-} // namespace
-
 void MNStationeryViewImpl::refresh()
 {
     MNBusyCursor busy;
@@ -421,8 +407,6 @@ void MNStationeryViewImpl::updateOnRefresh()
     // no longer holds (a colour spot of a deleted field).
     if (!isVisible())
         followSelection();
-    if (leftToQueuedRefresh(this))
-        return;
     rebuildView([this] { refresh(); });
 }
 
@@ -493,10 +477,8 @@ void MNStationeryViewImpl::updateOnClear()
     showSelection(nullptr, false);
     if (document())
         document()->setStationeryTextsStale(true);
-    if (!leftToQueuedRefresh(this)) {
-        updatePreviewControls();
-        repaintBoth();
-    }
+    updatePreviewControls();
+    repaintBoth();
     m_modified = false;
     m_designAsWas.reset();
 }
@@ -508,10 +490,8 @@ void MNStationeryViewImpl::clearView()
     followSelection();
     if (document())
         document()->setStationeryTextsStale(true);
-    if (!leftToQueuedRefresh(this)) {
-        followShownCard();
-        updatePreviewControls();
-    }
+    followShownCard();
+    updatePreviewControls();
     repaintBoth();
     keepDesignAsItIs();
 }
@@ -545,8 +525,7 @@ void MNStationeryViewImpl::updateSubFields()
 
 void MNStationeryViewImpl::refreshAfterLoad()
 {
-    if (!leftToQueuedRefresh(this))
-        updatePreviewControls();
+    updatePreviewControls();
     m_propertiesWidget->updateSubFields();
     repaintBoth();
 }
