@@ -10,6 +10,7 @@
 #include "mnguestproperty.h"
 #include "mnmessages.h"
 #include "mnprintpages.h"
+#include "mnqueuedrefresh.h"
 #include "mnshellservices.h"
 #include "mntable.h"
 #include "mntexthelpers.h"
@@ -679,10 +680,10 @@ void MNTextView::updateOnClear()
 
 void MNTextView::updateOnRefresh()
 {
-    if (isVisible() && !isHeld())
-        refresh();
-    else
+    if (!isVisible() || isHeld())
         setRefreshPending(true);
+    else if (!MNQueuedRefreshes::defer(this, [this] { updateOnRefresh(); }))
+        refresh();
 }
 
 void MNTextView::suspendUpdates()

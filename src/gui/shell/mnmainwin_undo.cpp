@@ -7,6 +7,7 @@
 #include "mncursors.h"
 #include "mndocument.h"
 #include "mnpanetabs.h"
+#include "mnqueuedrefresh.h"
 #include "mnrecentplans.h"
 #include "mnundostack.h"
 #include "mnusersettings.h"
@@ -19,6 +20,17 @@
 #include <QEvent>
 #include <QPointer>
 #include <QSplitter>
+
+namespace {
+
+// The pane in front may rebuild once after a burst of steps (a held Ctrl+Z)
+// rather than at each; hidden panes rebuild when shown.
+MNView *frontViewOf(const MNTopTab *top)
+{
+    return top && top->isVisible() ? top->currentView() : nullptr;
+}
+
+} // namespace
 
 MNUndoStack *MNMainWinImpl::undoStack()
 {
@@ -58,6 +70,7 @@ void MNMainWinImpl::editUndo()
     MNBusyCursor busy;
     const QPointer<QWidget> focus = QApplication::focusWidget();
     const KeptSelections selections = keepSelections();
+    const MNQueuedRefreshes queued(frontViewOf(m_topPane));
     if (undoStack()->undo()) {
         restoreSelections(selections);
         afterUndoRestore(focus);
@@ -74,6 +87,7 @@ void MNMainWinImpl::editRedo()
     MNBusyCursor busy;
     const QPointer<QWidget> focus = QApplication::focusWidget();
     const KeptSelections selections = keepSelections();
+    const MNQueuedRefreshes queued(frontViewOf(m_topPane));
     if (undoStack()->redo()) {
         restoreSelections(selections);
         afterUndoRestore(focus);

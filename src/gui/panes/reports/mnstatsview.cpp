@@ -9,6 +9,7 @@
 #include "mngroup.h"
 #include "mnguest.h"
 #include "mnguestproperty.h"
+#include "mnqueuedrefresh.h"
 #include "mnreportframe.h"
 #include "mnshellservices.h"
 #include "mnsummaryreport.h"
@@ -129,12 +130,13 @@ void MNStatsView::setReport(int code, const QString &displayProperty, int guestF
             setRefreshPending(true);
         return;
     }
-    if (isVisible() && !isHeld()) {
+    if (!isVisible() || isHeld()) {
+        setRefreshPending(true);
+    } else if (isMultiPlanCode(m_reportCode)
+               || !MNQueuedRefreshes::defer(this, [this] { updateOnRefresh(); })) {
         buildPage();
         showContent();
         setRefreshPending(false);
-    } else {
-        setRefreshPending(true);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "mnguest.h"
 #include "mnguestproperty.h"
 #include "mnmarqueelayout.h"
+#include "mnqueuedrefresh.h"
 #include "mnshellservices.h"
 #include "mntable.h"
 #include "mntexthelpers.h"
@@ -244,11 +245,8 @@ void MNVduChartView::setByChoice(int by)
 
 void MNVduChartView::updateOnRefresh()
 {
-    if (!isVisible()) {
-        setRefreshPending(true);
-        return;
-    }
-    rebuild();
+    if (!MNQueuedRefreshes::defer(this, [this] { updateOnRefresh(); }))
+        rebuild();
 }
 
 void MNVduChartView::updateOnFloorPlanChange()

@@ -59,6 +59,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStringEncoder>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -194,6 +195,8 @@ private slots:
     void stripLetsGoOfASpotDeletedOutOfSight();
     void choicesFollowTheirObjects_data();
     void choicesFollowTheirObjects();
+    void tabAndPageStayThroughUndo_data();
+    void tabAndPageStayThroughUndo();
 };
 
 // 2 across, 3 down, start position 4, 10 guests: page 1 shows records in
@@ -2643,6 +2646,96 @@ void TestStationeryPane::choicesFollowTheirObjects()
                                  QStringLiteral("Card of {guest_first_name}"))),
                  expected);
     }
+}
+
+void TestStationeryPane::tabAndPageStayThroughUndo_data()
+{
+    QTest::addColumn<QString>("step");
+    // The tab in front while the step is taken: 0 Design, 1 Preview.
+    QTest::addColumn<int>("tab");
+    // Where the card's text stands after the step.
+    QTest::addColumn<double>("textX");
+    QTest::newRow("Undo in Preview") << "Undo" << 1 << 30.0;
+    QTest::newRow("Undo in Design") << "Undo" << 0 << 30.0;
+    QTest::newRow("Redo in Preview") << "Redo" << 1 << 50.0;
+    QTest::newRow("Redo in Design") << "Redo" << 0 << 50.0;
+}
+
+// The tab in front and the page the Preview shows are the user's choices of
+// what to look at: Edit > Undo and Redo change the design under them and
+// leave them as they were.
+void TestStationeryPane::tabAndPageStayThroughUndo()
+{
+    QFETCH(QString, step);
+    QFETCH(int, tab);
+    QFETCH(double, textX);
+
+    MNShellFixture shell;
+    MNMainWinImpl *window = shell.window();
+    MNDocument *doc = shell.document();
+    // 230 place cards of 10 a sheet: 23 pages.
+    for (int i = 0; i < 230; ++i)
+        MNPlanBuilder(*doc)
+                .guest(QStringLiteral("Guest%1").arg(i, 3, 10, QLatin1Char('0')),
+                       QStringLiteral("Lee"))
+                .add();
+    MNStationeryDocument &d = doc->stationeryDocument();
+    d.setItemWidth(100);
+    d.setItemHeight(50);
+    d.setItemsAcross(2);
+    d.setItemsDown(5);
+    d.addText(30, 25, QStringLiteral("Card of {guest_first_name}"));
+    doc->setNeedsSaving(false);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->findChild<QAction *>(QStringLiteral("m_assignSeatsTaskAction"))->trigger();
+    MNTopTab *top = window->getTopPane();
+    top->setCurrentPage(top->getStationeryPane());
+    MNStationeryViewImpl *pane = top->getStationeryView();
+    MNStationeryLabel *canvas = pane->designLabel();
+    QTRY_VERIFY(canvas->isVisible() && canvas->width() > 100 && canvas->height() > 100);
+    auto *tabs = pane->findChild<QTabWidget *>(QStringLiteral("m_tabWidget"));
+    auto *page = pane->findChild<QSpinBox *>(QStringLiteral("m_displayForSpinBox"));
+    QAction *undo = window->findChild<QAction *>(QStringLiteral("m_editUndoAction"));
+    QAction *redo = window->findChild<QAction *>(QStringLiteral("m_editRedoAction"));
+    QVERIFY(tabs && page && undo && redo);
+    const auto clickTab = [tabs](int index) {
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {},
+                          tabs->tabBar()->tabRect(index).center());
+        QCOMPARE(tabs->currentIndex(), index);
+    };
+
+    // A step of the design: the card's text centred.
+    QTest::mouseClick(canvas, Qt::LeftButton, {},
+                      canvas->mmToPixel(30, 25, canvas->width(), canvas->height()));
+    pane->findChild<QPushButton *>(QStringLiteral("m_hCentreButton"))->click();
+    QCOMPARE(undo->text(), QStringLiteral("&Undo Horizontally centre stationery item"));
+    if (step == QLatin1String("Redo"))
+        undo->trigger();
+
+    clickTab(1);
+    QCOMPARE(page->suffix(), QStringLiteral(" of 23"));
+    // Typed into the page box, which keeps the keyboard.
+    QTest::mouseClick(page, Qt::LeftButton);
+    QTest::keyClick(page, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(page, QStringLiteral("5"));
+    QVERIFY(page->hasFocus());
+    QTRY_COMPARE(d.displayedRecord(), 5);
+    if (tab == 0)
+        clickTab(0);
+
+    (step == QLatin1String("Undo") ? undo : redo)->trigger();
+    QCOMPARE(d.items().size(), 1);
+    QCOMPARE(d.items().first()->x(), textX);
+    QCOMPARE(tabs->currentIndex(), tab);
+    QCoreApplication::processEvents();
+    QCOMPARE(tabs->currentIndex(), tab);
+    if (tab == 0)
+        clickTab(1);
+    QCOMPARE(page->value(), 5);
+    QCOMPARE(page->suffix(), QStringLiteral(" of 23"));
+    QCOMPARE(d.displayedRecord(), 5);
+    QVERIFY(shell.messages().texts().isEmpty());
 }
 
 MN_TEST_MAIN(TestStationeryPane)
