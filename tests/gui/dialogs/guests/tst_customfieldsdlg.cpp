@@ -534,12 +534,13 @@ void tst_CustomFieldsDlg::namesFollowTheFieldInOneUndoStep_data()
                              << QStringList { "ID", "Diet", "Drink" } << "{diet} / {side}"
                              << "{first} ({diet})"
                              << "{last}, {side}" << unchanged;
-    // A new field of a deleted one's name is another field: not hidden.
+    // A new field of a deleted one's name is another field: not hidden, and
+    // named where the text names its name (a new field is Yes/No, "No").
     QTest::newRow("deleted and added again")
             << QStringList { "Side", "Diet" } << 0 << "Side" << QStringList { "ID", "Drink" }
             << "{Side} / {diet}"
             << "{first} ({side})"
-            << "{last}, {Diet}" << QStringList { "/ veg", "Ann", "Smith, veg" };
+            << "{last}, {Diet}" << QStringList { "No / veg", "Ann (No)", "Smith, veg" };
     // Nor does a name hidden with no field take a new field of that name.
     QTest::newRow("added under a name hidden before")
             << QStringList { "Side", "Diet" } << -1 << "Drink" << QStringList { "ID", "Side" }
