@@ -1659,6 +1659,7 @@ void tst_FloorPlanShell::droppedGuestsAreJudgedAlikeInEveryPane()
                                     .rsvp(MNGuest::RsvpAccepted)
                                     .add());
     doc->assignGuest(guests.value("Gina"), a, 3, false, true);
+    top->getFloorPlanView()->floorPlanScene()->setupRoom();
     emit doc->eventRefresh();
     doc->setNeedsSaving(false);
 
@@ -1682,12 +1683,13 @@ void tst_FloorPlanShell::droppedGuestsAreJudgedAlikeInEveryPane()
             tables->setCurrentIndex(tables->findText(QStringLiteral("A")));
             picture = top->getKorvelView();
         }
+        MNSeatGraphicsItem *seat = picture->graphicsScene()->seatItem(a, 0);
+        QVERIFY(seat);
         target = picture->viewport();
-        at = picture->mapFromScene(
-                picture->graphicsScene()->seatItem(a, 0)->sceneBoundingRect().center());
+        at = picture->mapFromScene(seat->sceneBoundingRect().center());
     }
-    const auto *undoStack = window->findChild<MNUndoStack *>();
-    const int steps = undoStack->count();
+    const QAction *undo = window->findChild<QAction *>(QStringLiteral("m_editUndoAction"));
+    const QString undoBefore = undo->text();
     m_shell->messages().clear();
 
     QList<MNGuest *> draggedGuests;
@@ -1703,14 +1705,14 @@ void tst_FloorPlanShell::droppedGuestsAreJudgedAlikeInEveryPane()
         QCOMPARE(table, a);
         QCOMPARE(seat, 0);
         QVERIFY(!doc->findGuest(guests.value("Hal")));
-        QCOMPARE(undoStack->count(), steps + 1);
+        QCOMPARE(undo->text(), QStringLiteral("&Undo Drag guest(s)"));
     } else {
         QCOMPARE(m_shell->messages().texts(), QStringList { message });
         QVERIFY(!doc->findGuest(guests.value("Eve")));
         MNGuest *occupant = nullptr;
         doc->guestAtSeat(a, 0, &occupant);
         QVERIFY(!occupant);
-        QCOMPARE(undoStack->count(), steps);
+        QCOMPARE(undo->text(), undoBefore);
         QVERIFY(!doc->needsSaving());
     }
 }
