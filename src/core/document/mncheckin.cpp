@@ -9,7 +9,9 @@
 #include "mnusersettings.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QLocale>
+#include <QSet>
 
 namespace {
 
@@ -39,6 +41,35 @@ QString checkInCustomFieldKey(const QString &fieldName)
     if (checkInBuiltInFieldNames().contains(fieldName))
         return QStringLiteral("Custom field: ") + fieldName;
     return fieldName;
+}
+
+QStringList checkInHiddenFieldsAfterEdit(const QStringList &hidden,
+                                         const QList<MNCustomGuestField> &before,
+                                         const QList<MNCustomGuestField> &after)
+{
+    QHash<QString, quint64> identityOfKey;
+    for (const MNCustomGuestField &field : before)
+        identityOfKey.insert(checkInCustomFieldKey(field.name()), field.identity());
+    QHash<quint64, QString> keyOfIdentity;
+    QSet<QString> newKeys;
+    for (const MNCustomGuestField &field : after) {
+        const QString key = checkInCustomFieldKey(field.name());
+        keyOfIdentity.insert(field.identity(), key);
+        newKeys.insert(key);
+    }
+    const QStringList builtIn = checkInBuiltInFieldNames();
+    QStringList result;
+    for (const QString &name : hidden) {
+        const auto was = identityOfKey.constFind(name);
+        if (was != identityOfKey.constEnd()) {
+            const auto now = keyOfIdentity.constFind(*was);
+            if (now != keyOfIdentity.constEnd())
+                result << *now;
+        } else if (builtIn.contains(name) || !newKeys.contains(name)) {
+            result << name;
+        }
+    }
+    return result;
 }
 
 QString normalisedCheckInId(const QString &text)

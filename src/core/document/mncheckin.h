@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+class MNCustomGuestField;
 class MNDocument;
 class MNGuest;
 
@@ -18,6 +19,13 @@ QStringList checkInBuiltInFieldNames();
 // A custom field's own name, unless a built-in row has that name: then a
 // prefixed one, so neither hides the other.
 QString checkInCustomFieldKey(const QString &fieldName);
+// The hidden list after the custom fields before became those after (matched
+// by identity): a renamed field's row stays hidden under its new name, a
+// deleted field's row is forgotten, and a name no field had is never taken
+// by a new field of that name. Built-in rows stay as they are.
+QStringList checkInHiddenFieldsAfterEdit(const QStringList &hidden,
+                                         const QList<MNCustomGuestField> &before,
+                                         const QList<MNCustomGuestField> &after);
 
 // A scanned or typed ID as looked up: trimmed and in upper case.
 QString normalisedCheckInId(const QString &text);

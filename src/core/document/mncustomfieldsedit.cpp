@@ -1,5 +1,6 @@
 #include "mncustomfieldsedit.h"
 
+#include "mncustomfieldnames.h"
 #include "mncustomvalues.h"
 #include "mndocument.h"
 #include "mnguest.h"
@@ -200,6 +201,8 @@ void apply(MNDocument &document, const Result &result)
         document.setVisualizationColours(colours);
         document.renameStationeryFields(result.renames);
     }
+    // While the plan still holds the old fields, so each is known by identity.
+    followCustomFieldEdit(document, result.fields);
     // Rescores itself when the old or new fields carry proximities, the only
     // way custom values reach the score.
     document.setCustomFields(result.fields, renameGuests, true);

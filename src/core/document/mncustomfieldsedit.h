@@ -56,6 +56,8 @@ QList<QVariant> rebuildValues(const QList<QVariant> &oldValues, int oldFieldCoun
 // Writes the result into the plan: values, fields (the guests that showed
 // their default display name get the new one), visualisation colours of
 // renamed fields and the stationery colour spots of renamed or deleted fields,
+// the fields named in stationery texts, seat-label formats and the hidden
+// check-in details (followCustomFieldEdit),
 // the score (through the fields' proximities) and the
 // needs-saving flag.
 void apply(MNDocument &document, const Result &result);

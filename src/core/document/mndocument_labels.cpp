@@ -2,6 +2,7 @@
 // dashboard draws.
 #include "mndocument.h"
 
+#include "mncustomfieldnames.h"
 #include "mndashboardchartdata.h"
 #include "mngroup.h"
 #include "mnguest.h"
@@ -86,6 +87,33 @@ DashboardSlice slice(const QString &label, int count, const QColor &colour)
 
 } // namespace
 
+int seatLabelCustomField(const QString &key, const QList<MNCustomGuestField> &fields)
+{
+    // The display-name parts come first, then a field by its name (of several
+    // with the name, the last one), then the seat's own values, then a field
+    // by its placeholder.
+    static const QStringList nameParts = { QStringLiteral("title"),  QStringLiteral("first"),
+                                           QStringLiteral("last"),   QStringLiteral("suffix"),
+                                           QStringLiteral("f"),      QStringLiteral("l") };
+    static const QStringList seatParts = { QStringLiteral("display"), QStringLiteral("seat"),
+                                           QStringLiteral("meal"),    QStringLiteral("special"),
+                                           QStringLiteral("group"),   QStringLiteral("notes") };
+    if (nameParts.contains(key))
+        return -1;
+    for (qsizetype i = fields.size() - 1; i >= 0; --i) {
+        if (fields.at(i).name().toLower() == key)
+            return int(i);
+    }
+    if (seatParts.contains(key))
+        return -1;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const QString placeholder = fields.at(i).substitutionField();
+        if (placeholder.mid(1, placeholder.size() - 2) == key)
+            return int(i);
+    }
+    return -1;
+}
+
 QString MNDocument::seatLabel(const MNGuest *guest, const QString &format) const
 {
     if (!guest)
@@ -107,11 +135,11 @@ QString MNDocument::seatLabel(const MNGuest *guest, const QString &format) const
             return nameInitials(guest->firstName()).trimmed();
         if (key == QLatin1String("l"))
             return nameInitials(guest->lastName(false)).trimmed();
-        // Of several fields with the name, the last one.
-        for (qsizetype i = m_customFields.size() - 1; i >= 0; --i) {
-            const MNCustomGuestField &field = m_customFields.at(i);
-            if (field.name().toLower() == key)
-                return customValueText(guest, field, false).trimmed();
+        const int custom = seatLabelCustomField(key, m_customFields);
+        if (custom >= 0) {
+            const QString value = customValueText(guest, m_customFields.at(custom), false);
+            // A field named in the format is trimmed, one by its placeholder not.
+            return m_customFields.at(custom).name().toLower() == key ? value.trimmed() : value;
         }
         if (key == QLatin1String("display"))
             return guest->displayName();
@@ -130,11 +158,6 @@ QString MNDocument::seatLabel(const MNGuest *guest, const QString &format) const
             return guest->group() ? guest->group()->name() : QString();
         if (key == QLatin1String("notes"))
             return guest->notes(false);
-        for (const MNCustomGuestField &field : m_customFields) {
-            const QString placeholder = field.substitutionField();
-            if (placeholder.mid(1, placeholder.size() - 2) == key)
-                return customValueText(guest, field, false);
-        }
         return std::nullopt;
     };
 

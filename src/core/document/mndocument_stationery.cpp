@@ -4,6 +4,7 @@
 #include "mndocument.h"
 
 #include "mncontact.h"
+#include "mncustomfieldnames.h"
 #include "mngroup.h"
 #include "mnguest.h"
 #include "mnpartialgroup.h"
@@ -360,6 +361,32 @@ QString replaceFieldsOnce(const QString &text, bool collapse, Resolve resolve)
     return final;
 }
 
+// The custom field that "{token}" stands for on a guest's card: the first
+// field whose substitution field it is in any letter case or, for a Tags
+// field, whose multi-line field it is exactly; -1 for none. multiLine tells
+// which of the two.
+int customFieldOfToken(QStringView token, const QList<MNCustomGuestField> &fields,
+                       bool *multiLine)
+{
+    const QString key = token.toString().toLower();
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const MNCustomGuestField &field = fields.at(i);
+        const QString placeholder = field.substitutionField();
+        if (placeholder.mid(1, placeholder.size() - 2) == key) {
+            *multiLine = false;
+            return int(i);
+        }
+        if (field.type() == MNGuestProperty::Tags) {
+            const QString multi = field.multiLineSubstitutionField();
+            if (token == QStringView(multi).mid(1, multi.size() - 2)) {
+                *multiLine = true;
+                return int(i);
+            }
+        }
+    }
+    return -1;
+}
+
 } // namespace
 
 QString MNDocument::substituteStationeryFields(const QString &text, int kinds, const MNGuest *guest,
@@ -565,16 +592,11 @@ QString MNDocument::substituteStationeryFields(const QString &text, int kinds, c
         if (it != fields.constEnd() && it->kind == GuestFieldKind && (kinds & GuestFieldKind))
             return FieldValue { builtIn(it->field), true, true };
         if (kinds & CustomFieldKind) {
-            for (const MNCustomGuestField &field : m_customFields) {
-                const QString placeholder = field.substitutionField();
-                if (placeholder.mid(1, placeholder.size() - 2) == key)
-                    return FieldValue { customValueText(guest, field, false), false, true, true };
-                if (field.type() == MNGuestProperty::Tags) {
-                    const QString multiLine = field.multiLineSubstitutionField();
-                    if (token == QStringView(multiLine).mid(1, multiLine.size() - 2))
-                        return FieldValue { withLineBreaks(customValueText(guest, field, false)),
-                                            false, true, true };
-                }
+            bool multiLine = false;
+            const int at = customFieldOfToken(token, m_customFields, &multiLine);
+            if (at >= 0) {
+                const QString value = customValueText(guest, m_customFields.at(at), false);
+                return FieldValue { multiLine ? withLineBreaks(value) : value, false, true, true };
             }
         }
         if (it == fields.constEnd() || !(kinds & it->kind))
@@ -773,6 +795,16 @@ void MNDocument::renameStationeryField(const QString &oldName, const QString &ne
 void MNDocument::renameStationeryFields(const QList<QPair<QString, QString>> &renames)
 {
     m_stationery.renameColourSpotFields(renames);
+}
+
+int stationeryCustomField(QStringView token, const QList<MNCustomGuestField> &fields,
+                          bool *multiLine)
+{
+    // A built-in guest field of the name comes first on a guest's card.
+    const auto it = builtInFields().constFind(token.toString().toLower());
+    if (it != builtInFields().constEnd() && it->kind == GuestFieldKind)
+        return -1;
+    return customFieldOfToken(token, fields, multiLine);
 }
 
 int MNDocument::removeStaleStationeryColourSpots()

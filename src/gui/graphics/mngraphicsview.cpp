@@ -1007,12 +1007,6 @@ void MNGraphicsView::dragMoveEvent(QDragMoveEvent *event)
 
 bool MNGraphicsView::dropGuests(const QList<MNGuest *> &guests, const QPointF &scenePos)
 {
-    for (MNGuest *guest : guests) {
-        if (guest->isLocked()) {
-            showCriticalMessage(lockedMessage(guest), tr("OK"));
-            return false;
-        }
-    }
     QGraphicsItem *item = m_scene->topSelectableItemAt(scenePos);
     MNTable *table = nullptr;
     int start = -1;
@@ -1021,12 +1015,18 @@ bool MNGraphicsView::dropGuests(const QList<MNGuest *> &guests, const QPointF &s
         start = seat->seatIndex();
     } else if (auto *tableItem = dynamic_cast<MNTableGraphicsItem *>(item)) {
         table = tableItem->table();
-    } else if (item) {
-        return false;
     }
     MNShellServices *shell = shellServices();
     if (!table) {
         // Off their seats: only locks matter, whatever their RSVP state.
+        for (MNGuest *guest : guests) {
+            if (guest->isLocked()) {
+                showCriticalMessage(lockedMessage(guest), tr("OK"));
+                return false;
+            }
+        }
+        if (item)
+            return false;
         QList<MNGuest *> seated;
         for (MNGuest *guest : guests) {
             if (document()->findGuest(guest))
@@ -1039,15 +1039,10 @@ bool MNGraphicsView::dropGuests(const QList<MNGuest *> &guests, const QPointF &s
         document()->unassignGuests(seated, true, true);
         return true;
     }
-    for (MNGuest *guest : guests) {
-        if (!isAssignableByRsvp(guest)) {
-            showCriticalMessage(tr("Cannot assign guest '%1' as their RSVP status is '%2'.\n"
-                                   "Change their RSVP status or your preferences to allow them "
-                                   "to be assigned.")
-                                        .arg(guest->name(), guest->rsvpAsString(false)),
-                                tr("OK"));
-            return false;
-        }
+    const QString refusal = MNDrag::seatingRefusal(guests);
+    if (!refusal.isEmpty()) {
+        showCriticalMessage(refusal, tr("OK"));
+        return false;
     }
     const int n = guests.size();
     if (table->seatCount(-1) < n) {

@@ -4,6 +4,7 @@
 #include "mnfiles.h"
 #include "mnguest.h"
 #include "mnmessages.h"
+#include "mnseating.h"
 #include "mntable.h"
 #include "mnusersettings.h"
 #include "mnvcard.h"
@@ -26,7 +27,7 @@ namespace {
 
 const QString kSeparator = QStringLiteral(":::");
 
-// Splits drag data of the format into its key and its positions; false when
+// Splits drag data of the format into its key and its parts; false when
 // the data has no such format.
 bool splitDragData(const QMimeData *data, const QString &format, QStringList &parts)
 {
@@ -36,46 +37,56 @@ bool splitDragData(const QMimeData *data, const QString &format, QStringList &pa
     return true;
 }
 
-// An element's id as one part of drag data: percent-encoded, so an id read
-// from a file can never hold the separator.
-QString dragIdPart(const QString &id)
+// One element as a part of drag data: its id, percent-encoded so that an id
+// read from a file can never hold a separator, and its place in its list.
+QString dragPart(const QString &id, qsizetype position)
 {
-    return QString::fromLatin1(QUrl::toPercentEncoding(id));
+    return QString::fromLatin1(QUrl::toPercentEncoding(id)) + QLatin1Char('@')
+            + QString::number(position);
 }
 
-QString idOfDragPart(const QString &part)
-{
-    return QString::fromUtf8(QByteArray::fromPercentEncoding(part.toLatin1()));
-}
-
-// The elements the parts name by id, in the parts' order; empty when any
-// part names no element of the list, or one whose id another element shares.
+// The elements the parts name, in the parts' order; empty when any part names
+// none. An id held by one element finds it wherever it stands by now; an id
+// that several elements share finds only the one at the place the part
+// gives, for a plan may hold repeated ids.
 template<typename T>
 QList<T *> elementsOfDragParts(const QList<T *> &elements, const QStringList &parts)
 {
-    QHash<QString, T *> wanted;
+    struct Named
+    {
+        QString id;
+        qsizetype position = -1;
+    };
+    QList<Named> named;
+    QHash<QString, T *> holder;
     for (const QString &part : parts) {
-        const QString id = idOfDragPart(part);
-        if (id.isEmpty())
+        const qsizetype at = part.lastIndexOf(QLatin1Char('@'));
+        bool ok = false;
+        const qsizetype position = at > 0 ? part.mid(at + 1).toLongLong(&ok) : -1;
+        const QString id = QString::fromUtf8(QByteArray::fromPercentEncoding(part.left(at).toLatin1()));
+        if (!ok || position < 0 || id.isEmpty())
             return {};
-        wanted.insert(id, nullptr);
+        named.append({ id, position });
+        holder.insert(id, nullptr);
     }
     QSet<QString> shared;
     for (T *element : elements) {
-        const auto found = wanted.find(element->id());
-        if (found == wanted.end())
+        const auto found = holder.find(element->id());
+        if (found == holder.end())
             continue;
         if (found.value())
             shared.insert(found.key());
         found.value() = element;
     }
     QList<T *> result;
-    for (const QString &part : parts) {
-        const QString id = idOfDragPart(part);
-        T *element = wanted.value(id);
-        if (!element || shared.contains(id))
+    for (const Named &part : std::as_const(named)) {
+        T *atPlace = part.position < elements.size() ? elements.at(part.position) : nullptr;
+        if (atPlace && atPlace->id() == part.id)
+            result << atPlace;
+        else if (T *only = holder.value(part.id); only && !shared.contains(part.id))
+            result << only;
+        else
             return {};
-        result << element;
     }
     return result;
 }
@@ -96,10 +107,11 @@ MNDrag::MNDrag(MNDocument *document, const QList<MNGuest *> &guests, QObject *dr
         if (!document || document->guestIndex(guest) < 0)
             continue;
         dragged << guest;
+        const QString part = dragPart(guest->id(), document->guestIndex(guest));
         if (reversed)
-            ids.prepend(dragIdPart(guest->id()));
+            ids.prepend(part);
         else
-            ids.append(dragIdPart(guest->id()));
+            ids.append(part);
     }
     ids.prepend(documentKey(document));
     m_data = ids.join(kSeparator).toUtf8();
@@ -135,7 +147,7 @@ MNDrag::MNDrag(MNDocument *document, MNTable *table, QObject *dragSource) : QDra
 {
     auto *mimeData = new QMimeData;
     const bool own = document && table && document->tableIndex(table) >= 0;
-    m_data = (documentKey(document) + kSeparator + (own ? dragIdPart(table->id()) : QString()))
+    m_data = (documentKey(document) + kSeparator + (own ? dragPart(table->id(), document->tableIndex(table)) : QString()))
                      .toUtf8();
     mimeData->setData(tableMimeType(), m_data);
     setPixmap(cachedPixmap(QStringLiteral(":/pngs/table_circular_16.png")));
@@ -197,6 +209,21 @@ MNTable *MNDrag::draggedTables(const MNDocument *document, const QMimeData *data
     if (parts.constFirst() != documentKey(document))
         return nullptr;
     return elementsOfDragParts(document->tables(), parts.mid(1)).value(0);
+}
+
+QString MNDrag::seatingRefusal(const QList<MNGuest *> &guests)
+{
+    for (const MNGuest *guest : guests) {
+        if (!guest)
+            continue;
+        if (guest->isLocked())
+            return tr("Guest '%1' is locked.\nUnlock before (re)assigning.").arg(guest->name());
+        if (!isAssignableByRsvp(guest))
+            return tr("Cannot assign guest '%1' as their RSVP status is '%2'.\nChange their RSVP "
+                      "status or your preferences to allow them to be assigned.")
+                    .arg(guest->name(), guest->rsvpAsString(false));
+    }
+    return QString();
 }
 
 QString MNDrag::vCardFilePath() const

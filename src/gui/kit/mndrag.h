@@ -16,11 +16,12 @@ class QEvent;
 class QMimeData;
 class QTemporaryDir;
 
-// Drag data names elements by their ids, behind a key of the plan they come
-// from, so a drop only takes effect in that plan and finds exactly the elements
-// dragged, whatever their places in the lists by then (the plan may be opened
-// again while the drag runs). A guest drag also carries the guests' contact
-// cards for drops outside the program.
+// Drag data names elements by their ids and their places in the lists, behind
+// a key of the plan they come from, so a drop only takes effect in that plan
+// and finds exactly the elements dragged: by id wherever they stand by then
+// (the plan may be opened again while the drag runs), and by id and place
+// together where several elements share an id. A guest drag also carries the
+// guests' contact cards for drops outside the program.
 class MNDrag : public QDrag
 {
     Q_OBJECT
@@ -40,10 +41,15 @@ public:
     static bool isFromPlan(const MNDocument *document, const QMimeData *data);
     // The guests of this plan the data names, in the data's order; empty when
     // the data is no guest drag of this plan or names a guest the plan no
-    // longer has (or cannot tell from another).
+    // longer has (or can no longer tell from another of the same id).
     static QList<MNGuest *> draggedGuests(const MNDocument *document, const QMimeData *data);
     // The one table of this plan the data names, or null.
     static MNTable *draggedTables(const MNDocument *document, const QMimeData *data);
+    // Why dropped guests cannot take seats: the message for the first guest
+    // in the list's order that is locked or, failing that, may hold no seat
+    // by its RSVP state; empty when all may be seated. Every pane that seats
+    // dropped guests asks this, so all name the same guest.
+    static QString seatingRefusal(const QList<MNGuest *> &guests);
 
     // The bytes handed to the drag under its format.
     QByteArray encodedData() const { return m_data; }

@@ -32,14 +32,19 @@ QString key(const MNDocument &doc)
     return MNDrag::documentKey(&doc);
 }
 
-// The text with every "G<n>" replaced by the id of the plan's guest n and
-// every "T<n>" by the id of its table n.
+// The text with every "G<n>" replaced by the id and place "<id>@<n>" of the
+// plan's guest n, every "I<n>" by that guest's id alone, and every "T<n>" by
+// the id and place of its table n.
 QString withIds(QString text, const MNDocument &doc)
 {
-    for (int i = doc.guestCount() - 1; i >= 0; --i)
-        text.replace(QStringLiteral("G%1").arg(i), doc.guestAt(i)->id());
+    for (int i = doc.guestCount() - 1; i >= 0; --i) {
+        text.replace(QStringLiteral("G%1").arg(i),
+                     QStringLiteral("%1@%2").arg(doc.guestAt(i)->id()).arg(i));
+        text.replace(QStringLiteral("I%1").arg(i), doc.guestAt(i)->id());
+    }
     for (int i = doc.tableCount() - 1; i >= 0; --i)
-        text.replace(QStringLiteral("T%1").arg(i), doc.tableAt(i)->id());
+        text.replace(QStringLiteral("T%1").arg(i),
+                     QStringLiteral("%1@%2").arg(doc.tableAt(i)->id()).arg(i));
     return text;
 }
 
@@ -135,7 +140,7 @@ void tst_Drag::guestDataRoundTrip_data()
     QTest::newRow("one guest") << 0 << QList<int> { 0 } << ":::G0" << "";
     // An id read from a file may hold anything, the separator too.
     QTest::newRow("id holding the separator")
-            << 0 << QList<int> { 3, 7 } << ":::a%3A%3A%3Ab%20%25:::G7" << "a:::b %";
+            << 0 << QList<int> { 3, 7 } << ":::a%3A%3A%3Ab%20%25%403@3:::G7" << "a:::b %@3";
 }
 
 void tst_Drag::guestDataRoundTrip()
@@ -226,11 +231,21 @@ void tst_Drag::malformedGuestData_data()
     QTest::newRow("key only") << guest << "" << -1 << QList<int> {};
     QTest::newRow("empty id") << guest << ":::" << -1 << QList<int> {};
     // A drop takes exactly the guests dragged, or none.
-    QTest::newRow("a guest gone refuses all") << guest << ":::G7:::NOPE" << -1 << QList<int> {};
+    QTest::newRow("a guest gone refuses all") << guest << ":::G7:::NOPE@4" << -1 << QList<int> {};
     QTest::newRow("a position is no id") << guest << ":::3" << -1 << QList<int> {};
+    QTest::newRow("an id without its place") << guest << ":::I3" << -1 << QList<int> {};
+    QTest::newRow("a place that is no number") << guest << ":::I3@x" << -1 << QList<int> {};
+    QTest::newRow("a place past the list") << guest << ":::I3@99" << -1 << QList<int> { 3 };
     QTest::newRow("table format") << MNDrag::tableMimeType() << ":::G3" << -1 << QList<int> {};
     QTest::newRow("same guest twice") << guest << ":::G2:::G2" << -1 << QList<int> { 2, 2 };
-    QTest::newRow("an id two guests share") << guest << ":::G2:::G3" << 5 << QList<int> {};
+    // A lone id finds its guest wherever the guest stands by now.
+    QTest::newRow("a guest moved since") << guest << ":::I3@4" << -1 << QList<int> { 3 };
+    // Of two guests sharing an id, the one at the place dragged from.
+    QTest::newRow("an id two guests share, first")
+            << guest << ":::G2:::G3" << 5 << QList<int> { 2, 3 };
+    QTest::newRow("an id two guests share, second")
+            << guest << ":::I2@5" << 5 << QList<int> { 5 };
+    QTest::newRow("a shared id at another place") << guest << ":::I2@4" << 5 << QList<int> {};
     QTest::newRow("other guests may share ids") << guest << ":::G3" << 5 << QList<int> { 3 };
 }
 
@@ -270,7 +285,7 @@ void tst_Drag::tableData_data()
     QTest::newRow("first table") << "OWN:::T0" << 0;
     QTest::newRow("three parts") << "OWN:::T1:::" << -1;
     QTest::newRow("key only") << "OWN" << -1;
-    QTest::newRow("a table gone") << "OWN:::NOPE" << -1;
+    QTest::newRow("a table gone") << "OWN:::NOPE@1" << -1;
     QTest::newRow("a position is no id") << "OWN:::1" << -1;
     QTest::newRow("empty id") << "OWN:::" << -1;
     QTest::newRow("another plan") << "OTHER:::T1" << -1;
@@ -293,7 +308,9 @@ void tst_Drag::tableData()
     // What a table drag writes reads back as its table.
     MNDrag drag(m_doc.get(), m_plan.rectTable, this);
     QCOMPARE(drag.encodedData(),
-             (key(*m_doc) + QStringLiteral(":::") + m_plan.rectTable->id()).toUtf8());
+             (key(*m_doc) + withIds(QStringLiteral(":::T%1").arg(m_doc->tableIndex(m_plan.rectTable)),
+                                    *m_doc))
+                     .toUtf8());
     QCOMPARE(MNDrag::draggedTables(m_doc.get(), drag.mimeData()), m_plan.rectTable);
     QVERIFY(!drag.mimeData()->hasUrls());
     QVERIFY(!drag.pixmap().isNull());

@@ -56,6 +56,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFontInfo>
+#include <QHash>
 #include <QGraphicsView>
 #include <QLineEdit>
 #include <QListWidget>
@@ -250,6 +251,8 @@ private slots:
     void unassignTellsWhoIsLeftInTheSelection();
     void freezeHoldsAfterCommandsThatRebuild_data();
     void freezeHoldsAfterCommandsThatRebuild();
+    void droppedGuestsAreJudgedAlikeInEveryPane_data();
+    void droppedGuestsAreJudgedAlikeInEveryPane();
 
 private:
     MNTopTab *showFloorPlan();
@@ -1598,6 +1601,120 @@ void tst_FloorPlanShell::freezeHoldsAfterCommandsThatRebuild()
     QCOMPARE(first->seatCount(), seatsLeft);
     QCOMPARE(view->floorPlanScene()->tableItems().size(), 2);
     QCOMPARE(movableTables(), 0);
+}
+
+void tst_FloorPlanShell::droppedGuestsAreJudgedAlikeInEveryPane_data()
+{
+    QTest::addColumn<QString>("pane");
+    QTest::addColumn<QStringList>("dragged"); // first names, in the drag's order
+    QTest::addColumn<QString>("message"); // empty: the drop seats them
+
+    const QString eveDeclined = QStringLiteral(
+            "Cannot assign guest 'Eve Declined' as their RSVP status is 'Declined'.\nChange "
+            "their RSVP status or your preferences to allow them to be assigned.");
+    const QString ginaLocked =
+            QStringLiteral("Guest 'Gina Locked' is locked.\nUnlock before (re)assigning.");
+    for (const QString pane : { QStringLiteral("floor plan"), QStringLiteral("table plan"),
+                                QStringLiteral("schematic") }) {
+        // The guests are judged one by one in the drag's order, each on its
+        // lock and then its RSVP state.
+        QTest::addRow("%s: declined, then locked", qPrintable(pane))
+                << pane << QStringList { "Eve", "Gina" } << eveDeclined;
+        QTest::addRow("%s: locked, then declined", qPrintable(pane))
+                << pane << QStringList { "Gina", "Eve" } << ginaLocked;
+        // Hal and Ian share an id; the one dragged is the one dropped.
+        QTest::addRow("%s: a guest whose id another shares", qPrintable(pane))
+                << pane << QStringList { "Ian" } << QString();
+    }
+}
+
+// Guests dropped onto a seat from another pane: every pane refuses a mixed
+// drag naming the same guest, and takes a guest whose id is not its own alone.
+void tst_FloorPlanShell::droppedGuestsAreJudgedAlikeInEveryPane()
+{
+    QFETCH(QString, pane);
+    QFETCH(QStringList, dragged);
+    QFETCH(QString, message);
+
+    MNMainWinImpl *window = m_shell->window();
+    window->resize(1600, 1000);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    MNTopTab *top = showFloorPlan();
+    MNDocument *doc = m_shell->document();
+    MNPlanBuilder plan(*doc);
+    MNTable *a = plan.table(QStringLiteral("A"), 4).at(835, 835).add();
+    QHash<QString, MNGuest *> guests;
+    guests.insert("Eve", plan.guest(QStringLiteral("Eve"), QStringLiteral("Declined"))
+                                 .rsvp(MNGuest::RsvpDeclined)
+                                 .add());
+    guests.insert("Gina", plan.guest(QStringLiteral("Gina"), QStringLiteral("Locked"))
+                                  .rsvp(MNGuest::RsvpAccepted)
+                                  .locked()
+                                  .add());
+    const QString twinId = newObjectId();
+    for (const char *name : { "Hal", "Ian" })
+        guests.insert(name, plan.guest(QLatin1String(name), QStringLiteral("Twin"))
+                                    .id(twinId)
+                                    .rsvp(MNGuest::RsvpAccepted)
+                                    .add());
+    doc->assignGuest(guests.value("Gina"), a, 3, false, true);
+    top->getFloorPlanView()->floorPlanScene()->setupRoom();
+    emit doc->eventRefresh();
+    doc->setNeedsSaving(false);
+
+    QWidget *target = nullptr;
+    QPoint at;
+    if (pane == QLatin1String("schematic")) {
+        top->setCurrentWidget(top->getSchematicPane());
+        MNSchematicListView *list = top->getSchematicView();
+        list->expandAll();
+        QTreeWidgetItem *row = list->findSeatItem(a, 0);
+        QVERIFY(row);
+        list->scrollToItem(row);
+        target = list->viewport();
+        at = QPoint(40, list->visualItemRect(row).center().y());
+    } else {
+        MNGraphicsView *picture = top->getFloorPlanView();
+        if (pane == QLatin1String("table plan")) {
+            top->setCurrentWidget(top->getKorvelPane());
+            auto *tables = top->getKorvelFilter()->findChild<QComboBox *>(
+                    QStringLiteral("m_navComboBox"));
+            tables->setCurrentIndex(tables->findText(QStringLiteral("A")));
+            picture = top->getKorvelView();
+        }
+        MNSeatGraphicsItem *seat = picture->graphicsScene()->seatItem(a, 0);
+        QVERIFY(seat);
+        target = picture->viewport();
+        at = picture->mapFromScene(seat->sceneBoundingRect().center());
+    }
+    const QAction *undo = window->findChild<QAction *>(QStringLiteral("m_editUndoAction"));
+    const QString undoBefore = undo->text();
+    m_shell->messages().clear();
+
+    QList<MNGuest *> draggedGuests;
+    for (const QString &name : dragged)
+        draggedGuests << guests.value(name);
+    dropGuestsOn(target, doc, draggedGuests, at);
+
+    if (message.isEmpty()) {
+        QVERIFY(m_shell->messages().texts().isEmpty());
+        int seat = -1;
+        MNTable *table = nullptr;
+        QVERIFY(doc->findGuest(guests.value("Ian"), &table, &seat));
+        QCOMPARE(table, a);
+        QCOMPARE(seat, 0);
+        QVERIFY(!doc->findGuest(guests.value("Hal")));
+        QCOMPARE(undo->text(), QStringLiteral("&Undo Drag guest(s)"));
+    } else {
+        QCOMPARE(m_shell->messages().texts(), QStringList { message });
+        QVERIFY(!doc->findGuest(guests.value("Eve")));
+        MNGuest *occupant = nullptr;
+        doc->guestAtSeat(a, 0, &occupant);
+        QVERIFY(!occupant);
+        QCOMPARE(undo->text(), undoBefore);
+        QVERIFY(!doc->needsSaving());
+    }
 }
 
 MN_TEST_MAIN(tst_FloorPlanShell)

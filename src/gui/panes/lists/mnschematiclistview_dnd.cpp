@@ -333,17 +333,10 @@ bool MNSchematicListView::dropGuests(QDropEvent *event)
     const QList<MNGuest *> guests = MNDrag::draggedGuests(document(), event->mimeData());
     if (guests.isEmpty())
         return false;
-    for (MNGuest *guest : guests) {
-        if (guest->isLocked()) {
-            showRefusal(lockedGuestMessage(guest->name()));
-            return false;
-        }
-        if (!isAssignableByRsvp(guest)) {
-            showRefusal(tr("Cannot assign guest '%1' as their RSVP status is '%2'.\nChange their "
-                           "RSVP status or your preferences to allow them to be assigned.")
-                                .arg(guest->name(), guest->rsvpAsString(false)));
-            return false;
-        }
+    const QString refusal = MNDrag::seatingRefusal(guests);
+    if (!refusal.isEmpty()) {
+        showRefusal(refusal);
+        return false;
     }
     const int count = guests.size();
     if (table->seatCount() < count) {

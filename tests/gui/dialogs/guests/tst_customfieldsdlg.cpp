@@ -2,6 +2,7 @@
 // values as one undo step, new indexes never reuse a deleted one, the checks
 // run before anything is applied or accepted, and weightings and wide Number
 // defaults survive an OK.
+#include "mncheckindetailsdlgimpl.h"
 #include "mncustomfieldsdlgimpl.h"
 #include "mncustomfieldstable.h"
 #include "mndocument.h"
@@ -15,7 +16,11 @@
 #include "mntestmain.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -62,6 +67,8 @@ private slots:
     void colourSpotsFollowTheEditInOneUndoStep_data();
     void colourSpotsFollowTheEditInOneUndoStep();
     void longListsLeaveNotesInSight();
+    void namesFollowTheFieldInOneUndoStep_data();
+    void namesFollowTheFieldInOneUndoStep();
 
 private:
     QString undoText() const;
@@ -460,6 +467,147 @@ void tst_CustomFieldsDlg::longListsLeaveNotesInSight()
     // Notes keeps a column of its own inside the view: no scroll bar across.
     QTRY_VERIFY(table->columnWidth(5) >= 100);
     QVERIFY(!table->horizontalScrollBar()->isVisible());
+}
+
+namespace {
+
+// What names the plan's custom fields outside the list: the details hidden at
+// check-in, a stationery text, both seat-label formats, and what a guest's
+// card and labels read through them.
+struct FieldNames
+{
+    QStringList hidden;
+    QString text;
+    QString floorPlanLabel;
+    QString tablePlanLabel;
+    QString card;
+    QString floorPlanSeat;
+    QString tablePlanSeat;
+};
+
+FieldNames fieldNames(MNDocument &document)
+{
+    const MNGuest *ann = document.guestList().first();
+    const QString text = document.stationeryDocument().items().first()->text();
+    return { document.hiddenCheckInFields(),
+             text,
+             document.floorPlanCustomNameFormat(),
+             document.korvelCustomNameFormat(),
+             document.substituteGuestFields(text, ann),
+             document.floorPlanSeatLabel(ann),
+             document.korvelSeatLabel(ann) };
+}
+
+void compareNames(const FieldNames &actual, const FieldNames &expected)
+{
+    QCOMPARE(actual.hidden, expected.hidden);
+    QCOMPARE(actual.text, expected.text);
+    QCOMPARE(actual.floorPlanLabel, expected.floorPlanLabel);
+    QCOMPARE(actual.tablePlanLabel, expected.tablePlanLabel);
+    QCOMPARE(actual.card, expected.card);
+    QCOMPARE(actual.floorPlanSeat, expected.floorPlanSeat);
+    QCOMPARE(actual.tablePlanSeat, expected.tablePlanSeat);
+}
+
+} // namespace
+
+void tst_CustomFieldsDlg::namesFollowTheFieldInOneUndoStep_data()
+{
+    QTest::addColumn<QStringList>("names"); // typed into the rows, before any delete
+    QTest::addColumn<int>("deleteRow");
+    QTest::addColumn<QString>("added"); // a new field's name, empty for none
+    QTest::addColumn<QStringList>("hidden");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("floorPlanLabel");
+    QTest::addColumn<QString>("tablePlanLabel");
+    QTest::addColumn<QStringList>("read"); // Ann's card, floor-plan and table-plan labels
+
+    const QStringList unchanged { "left / veg", "Ann (left)", "Smith, veg" };
+    // Fields Side (Ann: "left") and Diet (Ann: "veg"); Side is hidden at
+    // check-in, and so is "Drink", which no field has.
+    QTest::newRow("renamed")
+            << QStringList { "Family side", "Diet" } << -1 << ""
+            << QStringList { "ID", "Family side", "Drink" } << "{family_side} / {diet}"
+            << "{first} ({family_side})"
+            << "{last}, {Diet}" << unchanged;
+    QTest::newRow("swapped") << QStringList { "Diet", "Side" } << -1 << ""
+                             << QStringList { "ID", "Diet", "Drink" } << "{diet} / {side}"
+                             << "{first} ({diet})"
+                             << "{last}, {side}" << unchanged;
+    // A new field of a deleted one's name is another field: not hidden, and
+    // named where the text names its name (a new field is Yes/No, "No").
+    QTest::newRow("deleted and added again")
+            << QStringList { "Side", "Diet" } << 0 << "Side" << QStringList { "ID", "Drink" }
+            << "{Side} / {diet}"
+            << "{first} ({side})"
+            << "{last}, {Diet}" << QStringList { "No / veg", "Ann (No)", "Smith, veg" };
+    // Nor does a name hidden with no field take a new field of that name.
+    QTest::newRow("added under a name hidden before")
+            << QStringList { "Side", "Diet" } << -1 << "Drink" << QStringList { "ID", "Side" }
+            << "{Side} / {diet}"
+            << "{first} ({side})"
+            << "{last}, {Diet}" << unchanged;
+}
+
+// A field renamed in the dialog keeps its place in the texts and formats that
+// name it and stays hidden at check-in, all in the one undo step of the edit.
+void tst_CustomFieldsDlg::namesFollowTheFieldInOneUndoStep()
+{
+    QFETCH(QStringList, names);
+    QFETCH(int, deleteRow);
+    QFETCH(QString, added);
+    QFETCH(QStringList, hidden);
+    QFETCH(QString, text);
+    QFETCH(QString, floorPlanLabel);
+    QFETCH(QString, tablePlanLabel);
+    QFETCH(QStringList, read);
+
+    m_doc->setCustomFields({ field(0, "Side"), field(1, "Diet") }, {}, false);
+    MNPlanBuilder(*m_doc).guest("Ann", "Smith").customValues({ "left", "veg" }).add();
+    m_doc->stationeryDocument().addText(10, 10, QStringLiteral("{Side} / {diet}"));
+    m_doc->setFloorPlanCustomNameFormat(QStringLiteral("{first} ({side})"));
+    m_doc->setKorvelCustomNameFormat(QStringLiteral("{last}, {Diet}"));
+    m_doc->setHiddenCheckInFields({ "ID", "Side", "Drink" });
+    const FieldNames before = fieldNames(*m_doc);
+    QCOMPARE(before.card, QString("left / veg"));
+    QCOMPARE(before.floorPlanSeat, QString("Ann (left)"));
+    QCOMPARE(before.tablePlanSeat, QString("Smith, veg"));
+
+    MNCustomFieldsDlgImpl dialog(m_shell->window(), m_doc, true);
+    MNCustomFieldsTable *table = dialog.table();
+    for (int row = 0; row < names.size(); ++row)
+        table->item(row, 1)->setText(names.at(row));
+    if (deleteRow >= 0) {
+        selectRow(table, deleteRow);
+        dialog.findChild<QToolButton *>("m_deleteButton")->click();
+    }
+    if (!added.isEmpty()) {
+        dialog.findChild<QToolButton *>("m_addButton")->click();
+        table->item(table->rowCount() - 1, 1)->setText(added);
+    }
+    dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(m_shell->messages().texts().isEmpty());
+
+    // A card and the labels read each field's values wherever it went.
+    compareNames(fieldNames(*m_doc), { hidden, text, floorPlanLabel, tablePlanLabel, read.at(0),
+                                       read.at(1), read.at(2) });
+
+    // The check-in details offer the field's box unticked under its new name.
+    {
+        MNCheckInDetailsDlgImpl details(m_shell->window(), m_doc);
+        for (const MNCustomGuestField &field : m_doc->customFields()) {
+            const QString objectName =
+                    QStringLiteral("m_custom_") + QString(field.name()).replace(' ', '_');
+            auto *box = details.findChild<QCheckBox *>(objectName);
+            QVERIFY2(box, qPrintable(objectName));
+            QCOMPARE(box->isChecked(), !hidden.contains(field.name()));
+        }
+    }
+
+    QCOMPARE(undoText(), QString("&Undo Edit custom fields"));
+    m_shell->window()->editUndo();
+    compareNames(fieldNames(*m_doc), before);
 }
 
 MN_TEST_MAIN(tst_CustomFieldsDlg)
