@@ -262,6 +262,7 @@ void MNImportRun::readRows()
     rowGuests.clear();
     m_importedKeys.clear();
     m_guestRows.clear();
+    m_keepsSeat.clear();
     m_deletedGuests.clear();
     m_anonymousGuests = 0;
     m_anonymousLimitLogged = false;
@@ -526,14 +527,25 @@ void MNImportRun::seatGuest(MNGuest *guest, const QString &tableText, const QStr
                          .arg(tableText),
                  row);
     }
-    if (m_plan.freeSeatCount(table) < 1) {
+    // A guest re-imported as an update may still hold a seat at this table:
+    // that seat is free for the row, which keeps it or moves from it.
+    int ownSeat = -1;
+    if (m_settings.reimportedMerge == MNImportMerge::Update) {
+        for (int s = 0; s < table->seatCount() && ownSeat < 0; ++s) {
+            MNGuest *holder = nullptr;
+            if (m_plan.guestAtSeat(table, s, &holder) && holder && !m_guestRows.contains(holder)
+                && isSameGuest(guest, holder))
+                ownSeat = s;
+        }
+    }
+    if (ownSeat < 0 && m_plan.freeSeatCount(table) < 1) {
         logIssue(MNImportIssue::TablesSeats,
                  importRunTr("Too many guests assigned to table '%1'").arg(tableText), row);
         return;
     }
     int seat = -1;
     if (seatText.isEmpty()) {
-        seat = m_plan.firstEmptySeat(table);
+        seat = ownSeat >= 0 ? ownSeat : m_plan.firstEmptySeat(table);
     } else {
         const QString wanted = seatText.trimmed().toLower();
         for (int s = 0; s < table->seatCount() && seat < 0; ++s) {
@@ -548,6 +560,11 @@ void MNImportRun::seatGuest(MNGuest *guest, const QString &tableText, const QStr
     }
     if (seat < 0)
         return;
+    if (seat == ownSeat) {
+        // The merge leaves the matched guest where it sits.
+        m_keepsSeat.insert(guest, table);
+        return;
+    }
     if (m_plan.guestAtSeat(table, seat)) {
         logIssue(MNImportIssue::TablesSeats,
                  importRunTr("A guest is already assigned to seat %1 on table '%2'")
@@ -727,6 +744,11 @@ void MNImportRun::mergePair(MNGuest *existing, MNGuest *imported)
             oldTable = nullptr;
         if (!m_plan.findGuest(imported, &newTable, &newSeat))
             newTable = nullptr;
+        // The row named the seat the guest holds.
+        if (!newTable && oldTable && m_keepsSeat.value(imported) == oldTable) {
+            newTable = oldTable;
+            newSeat = oldSeat;
+        }
         if (oldTable != newTable || (newTable && oldSeat != newSeat)) {
             seatChanges.insert(existing, QStringLiteral("%1 -> %2")
                                                  .arg(importRunPlace(m_plan, existing),

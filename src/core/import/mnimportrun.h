@@ -25,6 +25,7 @@
 class MNDocument;
 class MNGroup;
 class MNGuest;
+class MNTable;
 
 namespace MNImportMerge {
 // Existing guests re-imported.
@@ -179,6 +180,9 @@ private:
     MNImportRunSettings m_settings;
     QHash<MNGuest *, GuestKey> m_importedKeys;
     QHash<MNGuest *, int> m_guestRows;
+    // Imported guests whose row named the seat their matched guest holds, at
+    // this table.
+    QHash<MNGuest *, MNTable *> m_keepsSeat;
     QSet<MNGuest *> m_deletedGuests;
     QStringList m_fileLines;
     int m_anonymousGuests = 0;

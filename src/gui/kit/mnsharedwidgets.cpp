@@ -99,7 +99,8 @@ void MNColourButton::changeColour()
     const QColor chosen = pickColour(colour(), this,
                                      m_showAlpha ? QColorDialog::ShowAlphaChannel
                                                  : QColorDialog::ColorDialogOptions());
-    if (!chosen.isValid())
+    // A cancelled chooser gives the colour back: no change to tell of.
+    if (!chosen.isValid() || chosen == colour())
         return;
     QPalette pal = palette();
     pal.setColor(QPalette::All, backgroundRole(), chosen);

@@ -60,6 +60,8 @@ private slots:
     void matchAndUpdate();
     void mergeChoices();
     void lockedGuestKeepsSeat();
+    void reimportedGuestHoldsItsOwnSeat_data();
+    void reimportedGuestHoldsItsOwnSeat();
     void duplicates();
     void repeatedIdsGetFreshOnes();
     void messagesEscapeCells();
@@ -546,6 +548,54 @@ void TestImportRun::lockedGuestKeepsSeat()
     // An unlocked guest follows the file, an empty table cell unseating it.
     QVERIFY(!plan.findGuest(bo));
     QCOMPARE(run.seatChanges.value(bo), QStringLiteral("Table='Top' Seat='2' -> unassigned"));
+}
+
+void TestImportRun::reimportedGuestHoldsItsOwnSeat_data()
+{
+    QTest::addColumn<int>("seats");
+    QTest::addColumn<QString>("seatCell");
+    QTest::addColumn<int>("seatAfter");
+
+    // Ann sits at seat 1 of Top, Bo at seat 2; the seat she holds is free
+    // for her own row.
+    QTest::newRow("the seat she holds") << 3 << "1" << 0;
+    QTest::newRow("the table only") << 3 << "" << 0;
+    QTest::newRow("the table only, the table full") << 2 << "" << 0;
+    QTest::newRow("the seat she holds, the table full") << 2 << "1" << 0;
+    QTest::newRow("another free seat") << 3 << "3" << 2;
+}
+
+void TestImportRun::reimportedGuestHoldsItsOwnSeat()
+{
+    QFETCH(int, seats);
+    QFETCH(QString, seatCell);
+    QFETCH(int, seatAfter);
+
+    MNDocument plan;
+    MNPlanBuilder builder(plan);
+    MNTable *top = builder.table(QStringLiteral("Top"), seats).add();
+    MNGuest *ann = builder.guest(QStringLiteral("Ann"), QStringLiteral("Lee")).add();
+    MNGuest *bo = builder.guest(QStringLiteral("Bo"), QStringLiteral("Day")).add();
+    plan.assignGuest(ann, top, 0, false, false);
+    plan.assignGuest(bo, top, 1, false, false);
+    MNImportRunSettings settings =
+            settingsFor({ F::FullName, F::Table, F::Seat },
+                        { QStringList { QStringLiteral("Ann Lee"), QStringLiteral("Top"), seatCell } });
+    // The wizard's own choice: "Import as updates (merge)".
+    settings.reimportedMerge = MNImportMerge::Update;
+    MNImportRun run(plan, plan.guests(), settings);
+    run.run();
+
+    MNTable *table = nullptr;
+    int seat = -1;
+    QVERIFY(plan.findGuest(ann, &table, &seat));
+    QCOMPARE(table, top);
+    QCOMPARE(seat, seatAfter);
+    QVERIFY(plan.findGuest(bo, &table, &seat));
+    QCOMPARE(seat, 1);
+    QCOMPARE(run.issues[size_t(MNImportIssue::TablesSeats)], QStringList());
+    QCOMPARE(run.seatChanges.contains(ann), seatAfter != 0);
+    QCOMPARE(plan.guestCount(), 2);
 }
 
 void TestImportRun::duplicates()

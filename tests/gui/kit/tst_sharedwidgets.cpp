@@ -364,11 +364,12 @@ void tst_SharedWidgets::colourButtonChooser()
     button.setPalette(pal);
     QSignalSpy spy(&button, &MNColourButton::colourChanged);
 
-    // Cancelled: reported all the same, with the colour unchanged.
+    // Cancelled, or the same colour chosen: nothing changed, nothing told.
     answerColourDialog(QColor());
     button.changeColour();
-    QCOMPARE(spy.count(), 1);
-    QCOMPARE(spy.at(0).at(0).value<QColor>(), QColor(10, 120, 200));
+    answerColourDialog(QColor(10, 120, 200));
+    button.changeColour();
+    QCOMPARE(spy.count(), 0);
     QCOMPARE(button.colour(), QColor(10, 120, 200));
 
     // Space on the focused button opens the chooser too.
@@ -376,7 +377,8 @@ void tst_SharedWidgets::colourButtonChooser()
     button.setFocus();
     answerColourDialog(QColor(250, 240, 10));
     QTest::keyClick(&button, Qt::Key_Space);
-    QCOMPARE(spy.count(), 2);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).value<QColor>(), QColor(250, 240, 10));
     QCOMPARE(button.colour(), QColor(250, 240, 10));
     QCOMPARE(button.palette().color(QPalette::Inactive, button.backgroundRole()),
              QColor(250, 240, 10));
@@ -384,7 +386,7 @@ void tst_SharedWidgets::colourButtonChooser()
     // The "..." stays readable on a dark colour.
     answerColourDialog(QColor(0, 0, 0));
     QTest::mouseClick(&button, Qt::LeftButton);
-    QCOMPARE(spy.count(), 3);
+    QCOMPARE(spy.count(), 2);
     button.grab();
     QVERIFY(button.palette().color(button.foregroundRole()) != QColor(0, 0, 0));
 }

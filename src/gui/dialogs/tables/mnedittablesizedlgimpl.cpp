@@ -46,6 +46,8 @@ MNEditTableSizeDlgImpl::MNEditTableSizeDlgImpl(QWidget *parent, MNDocument *docu
         m_shape = m_tables.first()->shape();
     setupForShape();
     updateDimensions();
+    m_shown = { m_ui->m_sizeAcrossSpinBox->value(), m_ui->m_sizeDownSpinBox->value(), m_units,
+                m_ui->m_autoSizeCheckBox->isChecked() };
 
     connect(m_ui->m_autoSizeCheckBox, &QCheckBox::toggled, this,
             &MNEditTableSizeDlgImpl::updateDimensions);
@@ -230,8 +232,23 @@ void MNEditTableSizeDlgImpl::accept()
         MNShellServices *shell = shellServices();
         if (shell)
             shell->addUndoCheckpointFor(m_document, tr("Edit Table Size"));
-        m_document->setTablesSize(m_tables, m_ui->m_autoSizeCheckBox->isChecked(), acrossMetres(),
-                                  downMetres());
+        // A field left as shown keeps the size it showed, not its two-decimal
+        // form: OK untouched changes nothing.
+        const MNTable *first = m_tables.value(0);
+        const double chair = m_document->chairSize();
+        const bool sameUnits = unitsIndex() == m_shown.units;
+        const double across = first && sameUnits
+                        && m_ui->m_sizeAcrossSpinBox->value() == m_shown.across
+                ? first->sizeAcross(chair)
+                : acrossMetres();
+        double down = first && sameUnits && m_ui->m_sizeDownSpinBox->value() == m_shown.down
+                ? first->sizeDown(chair)
+                : downMetres();
+        if (m_shape == MNTable::Circular)
+            down = across;
+        else if (m_shape == MNTable::SemiCircular)
+            down = across * 0.5;
+        m_document->setTablesSize(m_tables, m_ui->m_autoSizeCheckBox->isChecked(), across, down);
         if (shell)
             shell->dropUnchangedUndoCheckpointFor(m_document);
     }

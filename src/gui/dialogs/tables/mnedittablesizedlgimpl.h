@@ -46,4 +46,12 @@ private:
     int m_shape = 0;
     // The unit the two fields hold their values in.
     int m_units = 0;
+    // What the fields showed when the dialog opened.
+    struct Shown
+    {
+        double across = 0.0;
+        double down = 0.0;
+        int units = 0;
+        bool autoSize = false;
+    } m_shown;
 };

@@ -129,6 +129,10 @@ void MNTableDlgImpl::applyEdit()
             ui.m_spaceSeatsEvenlyCheckBox->isChecked(), chosenFill(),
             s == MNTable::Custom || s == MNTable::SeatRow ? ui.m_end1CurvatureSpinBox->value() : 0,
             s == MNTable::Custom ? ui.m_end2CurvatureSpinBox->value() : 0);
+    // The fields now show the table as applied: a later OK or Apply measures
+    // what was typed against these.
+    m_shownSizes = { ui.m_sizeAcrossSpinBox->value(), ui.m_sizeDownSpinBox->value(),
+                     unitsIndex() };
 }
 
 void MNTableDlgImpl::applyInsert()

@@ -11,6 +11,7 @@
 #include "mnplanbuilder.h"
 #include "mnshellfixture.h"
 #include "mnsolidfillpicker.h"
+#include "mnsystem.h"
 #include "mntable.h"
 #include "mntestmain.h"
 
@@ -77,6 +78,8 @@ private slots:
     void sizeRefusals_data();
     void sizeRefusals();
     void sizeAppliedOnce();
+    void sizeOkUntouchedKeepsTheExactSize_data();
+    void sizeOkUntouchedKeepsTheExactSize();
 
 private:
     QString undoText() const;
@@ -509,6 +512,47 @@ void tst_BulkTableDlgs::sizeAppliedOnce()
     QCOMPARE(undoText(), QStringLiteral("&Undo Edit Table Size"));
     m_shell->window()->editUndo();
     QCOMPARE(undoText(), QStringLiteral("&Undo"));
+}
+
+void tst_BulkTableDlgs::sizeOkUntouchedKeepsTheExactSize_data()
+{
+    QTest::addColumn<bool>("feet");
+    QTest::addColumn<double>("across");
+    QTest::addColumn<double>("down");
+    // The fields show two decimals: 1.40 m, and 1.0 m as 3.28 ft.
+    QTest::newRow("metres") << false << 1.40314 << 0.87;
+    QTest::newRow("feet") << true << 2.0 << 1.0;
+}
+
+void tst_BulkTableDlgs::sizeOkUntouchedKeepsTheExactSize()
+{
+    QFETCH(bool, feet);
+    QFETCH(double, across);
+    QFETCH(double, down);
+
+    m_doc->setUnits(feet ? MNUnitFeet : MNUnitMetres);
+    MNTable *t = table(QStringLiteral("A"), MNTable::Rectangular, 4, 2);
+    m_doc->setTablesSize({ t }, false, across, down);
+    const QString undoBefore = undoText();
+    QSignalSpy edits(m_doc, &MNDocument::eventEditTables);
+    {
+        MNEditTableSizeDlgImpl dialog(nullptr, m_doc, { t });
+        dialog.accept();
+    }
+    const double chair = m_doc->chairSize();
+    QCOMPARE(t->sizeAcross(chair), across);
+    QCOMPARE(t->sizeDown(chair), down);
+    QCOMPARE(edits.count(), 0);
+    QCOMPARE(undoText(), undoBefore);
+
+    // One field typed, the other left: the one left keeps its exact size.
+    {
+        MNEditTableSizeDlgImpl dialog(nullptr, m_doc, { t });
+        bulkField<QDoubleSpinBox>(dialog, "m_sizeAcrossSpinBox")->setValue(feet ? 8.0 : 2.5);
+        dialog.accept();
+    }
+    QCOMPARE(t->sizeDown(chair), down);
+    QCOMPARE(undoText(), QStringLiteral("&Undo Edit Table Size"));
 }
 
 MN_TEST_MAIN(tst_BulkTableDlgs)

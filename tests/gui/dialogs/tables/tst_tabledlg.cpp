@@ -188,6 +188,7 @@ private slots:
     void spaceEvenlyOnlyWhenRoomy();
     void sectionsFromSectionsDialog();
     void editWithoutChangeRecordsUndo();
+    void sizeTypedBackAfterApplyIsStored();
     void editStoresDefaultFillAsDefault();
     void editKeepsSeatsBeyondTypedCap();
     void sideCountsStoredAsTyped_data();
@@ -724,6 +725,24 @@ void tst_TableDlg::editWithoutChangeRecordsUndo()
     QCOMPARE(table->seatCount(), 12);
     QVERIFY(!again.isModified());
     QCOMPARE(m_shell->undoLabels, QStringList({ "Edit table", "Edit table" }));
+}
+
+void tst_TableDlg::sizeTypedBackAfterApplyIsStored()
+{
+    MNTable *table = addTable(*m_doc, MNTable::Rectangular, QStringLiteral("Top"), 10);
+    m_doc->setTablesSize({ table }, false, 1.5, 1.0);
+    const double chair = m_doc->chairSize();
+    MNTableDlgImpl dialog(m_shell.get(), m_doc, table, MNGradient());
+    QCOMPARE(size(dialog, "m_sizeAcrossSpinBox")->value(), 1.5);
+    size(dialog, "m_sizeAcrossSpinBox")->setValue(2.0);
+    button(dialog, QStringLiteral("Apply"))->click();
+    QCOMPARE(table->sizeAcross(chair), 2.0);
+
+    // The size first shown, typed back after Apply, is what OK stores.
+    size(dialog, "m_sizeAcrossSpinBox")->setValue(1.5);
+    button(dialog, QStringLiteral("OK"))->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(table->sizeAcross(chair), 1.5);
 }
 
 void tst_TableDlg::editStoresDefaultFillAsDefault()
