@@ -139,7 +139,6 @@ public:
                          int vAdjust, int *across, int *down) const override;
     // A headed table is printed no smaller than it can be read.
     double smallestScale() const override;
-    int pageLimit() const override;
     double startScale(int pageWidth, int pageHeight) override;
     void render(int pageWidth, int pageHeight, double scale, bool centred, int hAdjust,
                 int vAdjust, int page, QPainter *painter) override;
@@ -232,6 +231,8 @@ private:
     mutable qreal m_printCopySheet = -1.0;
     // The blank the first sheet starts with, and the first sheet with ink.
     mutable qreal m_printCopyLead = 0.0;
+    // Whether the pages' block was centred down the sheets.
+    mutable bool m_printCopyCentred = false;
     mutable int m_printFirstSheet = 0;
     mutable int m_printSheets = 1;
     // The page laid out for printing at a scale, in sheets of the page's
