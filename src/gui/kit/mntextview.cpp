@@ -170,44 +170,6 @@ MarkedSheets markedSheets(const QTextDocument &text, double sheet)
     return sheets;
 }
 
-// The top of the first marked line and the bottom of the last of a text;
-// top > bottom when nothing is marked.
-struct MarkedExtent
-{
-    double top = 0.0;
-    double bottom = -1.0;
-};
-MarkedExtent markedExtent(const QTextDocument &text)
-{
-    MarkedExtent extent;
-    const auto edge = [&text](const QTextBlock &block, bool last, double *at) {
-        const QTextLayout *lines = block.layout();
-        if (!lines || !holdsInk(block.text()))
-            return false;
-        const QRectF box = text.documentLayout()->blockBoundingRect(block);
-        const QString content = block.text();
-        const int count = lines->lineCount();
-        for (int k = 0; k < count; ++k) {
-            const QTextLine line = lines->lineAt(last ? count - 1 - k : k);
-            if (holdsInk(content.mid(line.textStart(), line.textLength()))) {
-                const double top = box.top() - lines->boundingRect().top() + line.y();
-                *at = last ? top + line.height() : top;
-                return true;
-            }
-        }
-        return false;
-    };
-    bool found = false;
-    for (QTextBlock block = text.begin(); block.isValid() && !found; block = block.next())
-        found = edge(block, false, &extent.top);
-    if (!found)
-        return MarkedExtent();
-    found = false;
-    for (QTextBlock block = text.lastBlock(); block.isValid() && !found; block = block.previous())
-        found = edge(block, true, &extent.bottom);
-    return extent;
-}
-
 // Starts a text with a blank of the given height, laid out before its first
 // line on the first sheet.
 void startWithBlank(QTextDocument &text, double height)
@@ -469,49 +431,25 @@ QTextDocument *MNTextView::printCopy(int pageWidth, int pageHeight, double scale
     // adjustment, and a page that fits one sheet centred on it. A move of
     // whole sheets only skips blank ones.
     double offset = vAdjust;
-    const bool oneSheet = rect.height() <= sheet;
-    if (centred && oneSheet
+    if (centred && rect.height() <= sheet
         && (paged || MNPrintPages::pagesToCover(width, scale, pageWidth) <= 1))
         offset += (sheet - rect.height()) * 0.5;
     const double lead = offset - std::floor(offset / sheet) * sheet;
-    // A text of several sheets is centred as one block down them: the room
-    // its last sheet leaves is shared with the first.
-    const bool centreBlock = centred && !oneSheet;
     if (!m_printCopy || m_printCopyWidth != laidOut || m_printCopySheet != sheet
-        || m_printCopyLead != lead || m_printCopyCentred != centreBlock) {
-        const auto layOut = [&](double blank) {
-            m_printCopy.reset();
-            m_printRows.reset(paged ? new MNGridRows : nullptr);
-            m_printCopy = shownCopy(m_printRows.get());
-            startWithBlank(*m_printCopy, blank);
-            m_printCopy->setPageSize(QSizeF(laidOut, sheet));
-            m_printBands = paged ? m_printRows->paginate(*m_printCopy) : 1;
-            keepHeadingsWithTheirRows(*m_printCopy, sheet);
-            const MarkedSheets marked = markedSheets(*m_printCopy, sheet);
-            m_printFirstSheet = marked.first;
-            m_printSheets = marked.last - marked.first + 1;
-        };
-        layOut(lead);
-        if (centreBlock) {
-            const MarkedExtent extent = markedExtent(*m_printCopy);
-            const double above = extent.top - m_printFirstSheet * sheet;
-            const double below = (m_printFirstSheet + m_printSheets) * sheet - extent.bottom;
-            const double shift = std::floor((below - above) / 2.0);
-            const int sheets = m_printSheets;
-            const int bands = m_printBands;
-            // Moved down by whole units, the lines a sheet can no longer
-            // hold start the next; a move that would need another sheet is
-            // not made.
-            if (extent.bottom > extent.top && shift >= 1.0) {
-                layOut(lead + shift);
-                if (m_printSheets != sheets || m_printBands != bands)
-                    layOut(lead);
-            }
-        }
+        || m_printCopyLead != lead) {
+        m_printCopy.reset();
+        m_printRows.reset(paged ? new MNGridRows : nullptr);
+        m_printCopy = shownCopy(m_printRows.get());
+        startWithBlank(*m_printCopy, lead);
+        m_printCopy->setPageSize(QSizeF(laidOut, sheet));
+        m_printBands = paged ? m_printRows->paginate(*m_printCopy) : 1;
+        keepHeadingsWithTheirRows(*m_printCopy, sheet);
+        const MarkedSheets marked = markedSheets(*m_printCopy, sheet);
+        m_printFirstSheet = marked.first;
+        m_printSheets = marked.last - marked.first + 1;
         m_printCopyWidth = laidOut;
         m_printCopySheet = sheet;
         m_printCopyLead = lead;
-        m_printCopyCentred = centreBlock;
     }
     const double wide = paged ? std::max(1.0, m_printCopy->idealWidth()) : width;
     if (across)

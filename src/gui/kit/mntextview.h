@@ -231,8 +231,6 @@ private:
     mutable qreal m_printCopySheet = -1.0;
     // The blank the first sheet starts with, and the first sheet with ink.
     mutable qreal m_printCopyLead = 0.0;
-    // Whether the pages' block was centred down the sheets.
-    mutable bool m_printCopyCentred = false;
     mutable int m_printFirstSheet = 0;
     mutable int m_printSheets = 1;
     // The page laid out for printing at a scale, in sheets of the page's

@@ -871,27 +871,39 @@ namespace {
 // Rounding noise, not an overrun: a millionth of a page.
 constexpr double kSheetTolerance = 1e-6;
 
-// Where the sheet that starts at `start` ends along one axis: a page's
-// length on, or before the first stretch to keep whole that the page's edge
-// would cut. A stretch longer than a page, or one the last edge already cut,
-// is cut where it falls.
+// How many of the stretches a page's edge at `at` would cut.
+int stretchesCut(double at, double slack, const QList<QPair<double, double>> &kept)
+{
+    int cut = 0;
+    for (const QPair<double, double> &stretch : kept)
+        cut += stretch.first + slack < at && at < stretch.second - slack ? 1 : 0;
+    return cut;
+}
+
+// Where the sheet that starts at `start` ends along one axis: as far on as
+// a page reaches, but before a stretch to keep whole that its edge would
+// cut, so long as the sheet keeps at least half a page; else where the edge
+// cuts the fewest stretches.
 double sheetEnd(double start, double length, const QList<QPair<double, double>> &kept)
 {
     const double edge = start + length;
     const double slack = length * kSheetTolerance;
-    double end = edge;
-    for (bool moved = true; moved;) {
-        moved = false;
-        for (const QPair<double, double> &stretch : kept) {
-            if (stretch.second - stretch.first >= length || stretch.first <= start + slack)
-                continue;
-            if (stretch.first + slack < end && end < stretch.second - slack) {
-                end = stretch.first;
-                moved = true;
-            }
+    const double shortest = start + length / 2.0;
+    double best = edge;
+    int fewest = stretchesCut(edge, slack, kept);
+    for (const QPair<double, double> &stretch : kept) {
+        if (fewest == 0)
+            break;
+        const double at = stretch.first;
+        if (at < shortest || at > edge)
+            continue;
+        const int cut = stretchesCut(at, slack, kept);
+        if (cut < fewest || (cut == fewest && at > best)) {
+            best = at;
+            fewest = cut;
         }
     }
-    return end;
+    return best;
 }
 
 // The edges of the sheets that cover from..to along one axis.
@@ -942,8 +954,9 @@ MNKorvelGraphicsScene::PrintedTable MNKorvelGraphicsScene::measureShownTable() c
         if (!item->isVisible() || item == m_legendItem)
             continue;
         // Each item on its own: a seat, its table's top, the key, the arrow.
-        addStretches(item->mapRectToScene(item->boundingRect()), &table.keptAcross,
-                     &table.keptDown);
+        const QRectF mark = item->mapRectToScene(item->boundingRect());
+        addStretches(mark, &table.keptAcross, &table.keptDown);
+        table.marks.append(mark);
     }
     if (m_legendItem && m_legendItem->isVisible()) {
         // The legend is cut between its rows, and across only when it is
@@ -957,9 +970,13 @@ MNKorvelGraphicsScene::PrintedTable MNKorvelGraphicsScene::measureShownTable() c
             const QTextLayout *lines = block.layout();
             for (int k = 0; lines && k < lines->lineCount(); ++k) {
                 const QTextLine line = lines->lineAt(k);
-                const QRectF at(box.left(), box.top() - lines->boundingRect().top() + line.y(),
-                                box.width(), line.height());
-                addStretches(m_legendItem->mapRectToScene(at), nullptr, &table.keptDown);
+                // The line's letters, not the width of its cell.
+                const QRectF at(box.left() - lines->boundingRect().left() + line.x(),
+                                box.top() - lines->boundingRect().top() + line.y(),
+                                line.naturalTextWidth(), line.height());
+                const QRectF mark = m_legendItem->mapRectToScene(at);
+                addStretches(mark, nullptr, &table.keptDown);
+                table.marks.append(mark);
             }
         }
     }
@@ -990,10 +1007,22 @@ MNKorvelGraphicsScene::TableSheets MNKorvelGraphicsScene::sheetsOf(const Printed
                                                                    double pageHeight)
 {
     TableSheets sheets;
-    sheets.xs = sheetEdges(table.rect.left(), table.rect.right(), pageWidth, table.keptAcross);
-    sheets.ys = sheetEdges(table.rect.top(), table.rect.bottom(), pageHeight, table.keptDown);
-    if (sheets.xs.size() < 2 || sheets.ys.size() < 2)
-        return TableSheets { { 0.0 }, { 0.0 } };
+    const QList<double> xs =
+            sheetEdges(table.rect.left(), table.rect.right(), pageWidth, table.keptAcross);
+    const QList<double> ys =
+            sheetEdges(table.rect.top(), table.rect.bottom(), pageHeight, table.keptDown);
+    for (qsizetype row = 0; row + 1 < ys.size(); ++row) {
+        for (qsizetype column = 0; column + 1 < xs.size(); ++column) {
+            const QRectF piece(QPointF(xs.at(column), ys.at(row)),
+                               QPointF(xs.at(column + 1), ys.at(row + 1)));
+            // A piece of the room between the table and its legend is no page.
+            const bool shows = (xs.size() == 2 && ys.size() == 2)
+                    || std::any_of(table.marks.cbegin(), table.marks.cend(),
+                                   [&piece](const QRectF &mark) { return mark.intersects(piece); });
+            if (shows)
+                sheets.pieces.append(piece);
+        }
+    }
     return sheets;
 }
 
@@ -1057,11 +1086,7 @@ void MNKorvelGraphicsScene::render(int pageWidth, int pageHeight, double scale, 
             first += sheets.count();
             continue;
         }
-        const int across = int(sheets.xs.size() - 1);
-        const int column = (page - first) % across;
-        const int row = (page - first) / across;
-        const QRectF piece(QPointF(sheets.xs.at(column), sheets.ys.at(row)),
-                           QPointF(sheets.xs.at(column + 1), sheets.ys.at(row + 1)));
+        const QRectF piece = sheets.pieces.at(page - first);
         // Each page shows its piece of the table, centred on it when asked,
         // moved by the fine adjustments but never off it.
         const double left = centred ? (width - piece.width()) / 2.0 : 0.0;

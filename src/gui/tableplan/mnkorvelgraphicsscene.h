@@ -202,14 +202,16 @@ private:
         QRectF rect;
         QList<QPair<double, double>> keptAcross;
         QList<QPair<double, double>> keptDown;
+        // Where something is drawn: a page that shows none of it is no page.
+        QList<QRectF> marks;
     };
     // Where a table's sheets begin and end across and down at a page size
     // in content units.
     struct TableSheets
     {
-        QList<double> xs;
-        QList<double> ys;
-        int count() const { return int((xs.size() - 1) * (ys.size() - 1)); }
+        // The table's pieces, along each row of sheets and then down.
+        QList<QRectF> pieces;
+        int count() const { return int(pieces.size()); }
     };
     static TableSheets sheetsOf(const PrintedTable &table, double pageWidth, double pageHeight);
     // Every table in the plan's order; kept while a printout lasts.

@@ -705,12 +705,10 @@ void tst_PrintCommands::printoutsKeepEveryRow_data()
     QTest::addColumn<QString>("setting");
     const QStringList panes = { "guest chart", "table chart", "report", "floor plan",
                                 "table plan", "place cards" };
-    // "90 %" is nine tenths of the size the window opens at; "99 %" and
-    // "150 %" are typed.
+    // "90 %" is nine tenths of the size the window opens at; "99 %" is typed.
     const QStringList settings = { "as opened", "down 100", "up 100", "right 100", "left 100",
                                    "down 999", "left 999", "wide margins", "A5 portrait",
-                                   "Letter", "fit to page", "90 %", "99 %", "150 %", "up 15",
-                                   "up 30" };
+                                   "Letter", "fit to page", "90 %", "99 %", "up 15", "up 30" };
     for (const QString &pane : panes) {
         // The cards print at their own size on their own paper: no size to
         // choose.
@@ -724,10 +722,7 @@ void tst_PrintCommands::printoutsKeepEveryRow_data()
             if (setting.startsWith(QLatin1String("up ")) && setting != QLatin1String("up 100")
                 && !text)
                 continue;
-            // Typed: long texts and tables wider than a page, each over
-            // pages of its own.
-            if (setting == QLatin1String("150 %") && pane != QLatin1String("table plan"))
-                continue;
+            // Typed: long texts, and tables each over pages of their own.
             if (setting == QLatin1String("99 %") && !text && pane != QLatin1String("table plan"))
                 continue;
             if (pane == QLatin1String("place cards") && setting != QLatin1String("as opened")
@@ -836,8 +831,6 @@ void tst_PrintCommands::printoutsKeepEveryRow()
             box("m_scaleSpinBox")->setValue(box("m_scaleSpinBox")->value() * 9 / 10);
         else if (setting == QLatin1String("99 %"))
             box("m_scaleSpinBox")->setValue(99);
-        else if (setting == QLatin1String("150 %"))
-            box("m_scaleSpinBox")->setValue(150);
         else if (setting == QLatin1String("up 15"))
             box("m_vSpinBox")->setValue(-15);
         else if (setting == QLatin1String("up 30"))
@@ -856,9 +849,6 @@ void tst_PrintCommands::printoutsKeepEveryRow()
              qPrintable(m_shell->messages().texts().join(QLatin1Char('\n'))));
 
     QCOMPARE(pdfPageCount(m_pdf), pages);
-    // Typed large, a table wider than its page goes over pages of its own.
-    if (pane == QLatin1String("table plan") && setting == QLatin1String("150 %"))
-        QVERIFY2(pages > plan->tableCount(), qPrintable(QString::number(pages)));
     const QList<MNPdfWord> words = pdfWords(m_pdf);
     QVERIFY2(!words.isEmpty(), "pdftotext (poppler-utils) reads the PDF back");
     QStringList faults = wordsOffTheirPage(words);

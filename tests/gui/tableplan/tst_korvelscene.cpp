@@ -367,10 +367,30 @@ void tst_KorvelScene::printsEachTableOnThePagesItsScaleNeeds()
                 * int(std::ceil(size.height() * scale / 1000 - 1e-6));
     };
     QVERIFY(pagesOf(sizes.at(1)) >= 2);
+    // At least the pages of equal tiles; more where a page ends early so as
+    // not to cut a seat's name or a row of the legend.
     const int pages = m_scene->pagesForScale(800, 1000, scale, &across, &down);
-    QCOMPARE(pages, pagesOf(sizes.at(0)) + pagesOf(sizes.at(1)) + pagesOf(sizes.at(2)));
+    const int tiles = pagesOf(sizes.at(0)) + pagesOf(sizes.at(1)) + pagesOf(sizes.at(2));
+    QVERIFY2(pages >= tiles && pages <= 2 * tiles,
+             qPrintable(QStringLiteral("%1 pages, %2 tiles").arg(pages).arg(tiles)));
     QCOMPARE(across, pages);
     QCOMPARE(down, 1);
+    // No page of the printout is left blank.
+    const QColor fill = m_scene->backgroundBrush().color();
+    for (int p = 1; p <= pages; ++p) {
+        QImage sheet(800, 1000, QImage::Format_ARGB32);
+        sheet.fill(Qt::white);
+        {
+            QPainter painter(&sheet);
+            m_scene->render(800, 1000, scale, false, 0, 0, p, &painter);
+        }
+        bool inked = false;
+        for (int y = 0; y < sheet.height() && !inked; y += 2) {
+            for (int x = 0; x < sheet.width() && !inked; x += 2)
+                inked = sheet.pixelColor(x, y) != fill && sheet.pixelColor(x, y) != Qt::white;
+        }
+        QVERIFY2(inked, qPrintable(QStringLiteral("page %1 of %2 blank").arg(p).arg(pages)));
+    }
 
     // The large table's last page: the table's far corner, not the page's
     // background alone.

@@ -41,7 +41,6 @@ private slots:
     void landscapeRefitsThePage();
     void longTextPanePrintsInWholeLines_data();
     void longTextPanePrintsInWholeLines();
-    void centredLongTextIsCentredAsOneBlock();
     void pageLimitHoldsEveryPrintout_data();
     void pageLimitHoldsEveryPrintout();
     void longPrintShowsItsProgressAndCanBeCancelled();
@@ -274,67 +273,6 @@ void tst_PrintDlg::longTextPanePrintsInWholeLines()
     QCOMPARE(lines.size(), to);
     const QStringList faults = groupedPrintFaults(lines, groups);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
-}
-
-// Centred, a text of several pages sits in the middle of its block of
-// pages: the room its last page leaves is shared with the first page's top,
-// to within a line or two (pages hold whole lines); not centred, it starts at
-// the first page's top.
-void tst_PrintDlg::centredLongTextIsCentredAsOneBlock()
-{
-    m_printer->setPageSize(QPageSize(QPageSize::A4));
-    QWidget window;
-    auto *view = new MNGroupedTextView(&window, 40);
-    window.resize(700, 500);
-    view->resize(700, 500);
-    window.show();
-    view->refresh();
-    double roomLeft = 0.0;
-    for (const bool centred : { false, true }) {
-        const QString path = m_dir->filePath(centred ? QStringLiteral("centred.pdf")
-                                                     : QStringLiteral("top.pdf"));
-        m_printer->setOutputFileName(path);
-        MNPrintDlgImpl dialog(nullptr, view, nullptr, m_printer.get());
-        auto *box = dialog.findChild<QCheckBox *>(QStringLiteral("m_centredCheckBox"));
-        box->setChecked(!centred);
-        box->setChecked(centred);
-        int from = 0;
-        int to = 0;
-        dialog.pageRange(&from, &to);
-        QVERIFY2(to > 1, qPrintable(QString::number(to)));
-        dialog.printButton()->click();
-        QCOMPARE(dialog.result(), int(QDialog::Accepted));
-
-        const QList<MNPdfWord> words = pdfWords(path);
-        QVERIFY2(!words.isEmpty(), "pdftotext (poppler-utils) reads the PDF back");
-        QCOMPARE(words.last().page, to);
-        const QMarginsF margins = m_printer->pageLayout().margins(QPageLayout::Point);
-        double top = 1e9;
-        double bottom = 0.0;
-        double line = 1e9;
-        for (const MNPdfWord &word : words) {
-            if (word.page == 1)
-                top = std::min(top, word.box.top());
-            if (word.page == to)
-                bottom = std::max(bottom, word.box.bottom());
-            line = std::min(line, word.box.height());
-        }
-        const double above = top - margins.top();
-        const double below = words.last().pageSize.height() - margins.bottom() - bottom;
-        const QString gaps = QStringLiteral("above %1, below %2, line %3 (points)")
-                                     .arg(above)
-                                     .arg(below)
-                                     .arg(line);
-        if (centred) {
-            QVERIFY2(std::abs(above - below) <= 2.5 * line, qPrintable(gaps));
-            QVERIFY2(std::abs(above + below - roomLeft) <= 2.5 * line, qPrintable(gaps));
-        } else {
-            QVERIFY2(above < 3 * line, qPrintable(gaps));
-            // The last page leaves room enough to show the centring.
-            QVERIFY2(below > 6 * line, qPrintable(gaps));
-            roomLeft = above + below;
-        }
-    }
 }
 
 void tst_PrintDlg::pageLimitHoldsEveryPrintout_data()
