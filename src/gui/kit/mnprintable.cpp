@@ -33,6 +33,11 @@ int MNPrintable::pagesForPrintout(int pageWidth, int pageHeight, double scale, b
     return pagesForScale(pageWidth, pageHeight, scale, across, down);
 }
 
+int MNPrintable::pageLimit() const
+{
+    return MNPrintPages::kMaxPdfPages;
+}
+
 double MNPrintable::fitScale(int pageWidth, int pageHeight)
 {
     const QRectF r = printRect();

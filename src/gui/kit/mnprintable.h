@@ -32,8 +32,9 @@ public:
                                  int hAdjust, int vAdjust, int *across, int *down) const;
     // The smallest scale whose printout can still be read; 0 when any will do.
     virtual double smallestScale() const { return 0.0; }
-    // The most pages a printout may run to; 0 for no limit.
-    virtual int pageLimit() const { return 0; }
+    // The most pages a printout may run to: beyond it the printout is
+    // refused with its reason (a range of pages within it still prints).
+    virtual int pageLimit() const;
     // The largest scale at which the print rectangle fits one page; 1.0 for
     // an empty one.
     virtual double fitScale(int pageWidth, int pageHeight);
@@ -49,8 +50,35 @@ public:
                         int vAdjust, int page, QPainter *painter) = 0;
     virtual QRectF printRect() const = 0;
 
+    // Between these calls the content stays as it is (the print window is
+    // modal), so a printable may keep what it measured for its pages.
+    // Calls nest.
+    virtual void beginPrintout() { }
+    virtual void endPrintout() { }
+
 private:
     bool m_scalable;
     bool m_previewable;
     bool m_centrable;
+};
+
+// A printout held for the length of a block.
+class MNPrintoutScope
+{
+public:
+    explicit MNPrintoutScope(MNPrintable *printable) : m_printable(printable)
+    {
+        if (m_printable)
+            m_printable->beginPrintout();
+    }
+    ~MNPrintoutScope()
+    {
+        if (m_printable)
+            m_printable->endPrintout();
+    }
+    MNPrintoutScope(const MNPrintoutScope &) = delete;
+    MNPrintoutScope &operator=(const MNPrintoutScope &) = delete;
+
+private:
+    MNPrintable *m_printable;
 };

@@ -489,11 +489,6 @@ double MNTextView::smallestScale() const
     return MNPrintPages::kReadablePoints / smallestPointSize(*QTextEdit::document());
 }
 
-int MNTextView::pageLimit() const
-{
-    return MNPrintPages::kMaxPdfPages;
-}
-
 double MNTextView::startScale(int pageWidth, int pageHeight)
 {
     const QRectF rect = printRect();

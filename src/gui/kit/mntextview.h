@@ -139,7 +139,6 @@ public:
                          int vAdjust, int *across, int *down) const override;
     // A headed table is printed no smaller than it can be read.
     double smallestScale() const override;
-    int pageLimit() const override;
     double startScale(int pageWidth, int pageHeight) override;
     void render(int pageWidth, int pageHeight, double scale, bool centred, int hAdjust,
                 int vAdjust, int page, QPainter *painter) override;

@@ -15,6 +15,7 @@
 #include "mnexportpdfdlgimpl.h"
 #include "mnexportvcarddlgimpl.h"
 #include "mnguestslistview.h"
+#include "mnfilequestions.h"
 #include "mnfiles.h"
 #include "mnfloorplangraphicsscene.h"
 #include "mnfloorplangraphicsview.h"
@@ -24,6 +25,7 @@
 #include "mnmessages.h"
 #include "mnpanetabs.h"
 #include "mnpngwriter.h"
+#include "mnprintable.h"
 #include "mnprintpages.h"
 #include "mnseatgraphicsitem.h"
 #include "mnspreadsheet.h"
@@ -378,6 +380,8 @@ void MNMainWinImpl::exportTextView(MNTextView *view, const QString &caption)
         if (!extensions.contains(extension))
             extension = QStringLiteral("htm");
         path += QLatin1Char('.') + extension;
+        if (!mayReplaceFile(path))
+            return;
     } else if (!extensions.contains(extension) && extension != QLatin1String("html")) {
         // A name of another kind keeps its name; the filter says what to write.
         const QString chosen = exportFilterExtension(selected);
@@ -477,6 +481,8 @@ QString MNMainWinImpl::askPictureExportFile(const QString &caption, const QStrin
     if (QFileInfo(path).suffix().isEmpty()) {
         const QString extension = exportFilterExtension(selected);
         path += QLatin1Char('.') + (extension.isEmpty() ? QStringLiteral("pdf") : extension);
+        if (!mayReplaceFile(path))
+            return QString();
     }
     if (existsNotWritable(path)) {
         showCriticalMessage(cannotWriteMessage(path), tr("OK"));
@@ -603,8 +609,11 @@ QString MNMainWinImpl::askPdfExportPath(const QString &caption, const QString &n
                                      {exportFilter(tr("PDF"), QStringLiteral("pdf"))}, nullptr);
     if (path.isEmpty())
         return path;
-    if (QFileInfo(path).suffix().isEmpty())
+    if (QFileInfo(path).suffix().isEmpty()) {
         path += QStringLiteral(".pdf");
+        if (!mayReplaceFile(path))
+            return QString();
+    }
     QCoreApplication::processEvents();
     return path;
 }
@@ -638,7 +647,8 @@ void MNMainWinImpl::fileExportKorvelAll()
     bool drawn = false;
     {
         MNBusyCursor busy;
-        const int remembered = scene->currentTableIndex();
+        // Each table measured once for all its pages.
+        const MNPrintoutScope printout(scene);
         printer.setOutputFileName(path);
         const int width = printer.width();
         const int height = printer.height();
@@ -654,8 +664,6 @@ void MNMainWinImpl::fileExportKorvelAll()
             }
             drawn = painter.end() && drawn;
         }
-        if (scene->currentTableIndex() != remembered)
-            scene->setCurrentTable(remembered);
     }
     // A failed file is never followed by the after-export actions, which
     // could open an older file of the same name.

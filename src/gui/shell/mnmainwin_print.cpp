@@ -5,6 +5,7 @@
 #include "mnballoontips.h"
 #include "mnbusylock.h"
 #include "mndocument.h"
+#include "mnfilequestions.h"
 #include "mnmessages.h"
 #include "mnpanetabs.h"
 #include "mnprintdlgimpl.h"
@@ -100,8 +101,12 @@ QString MNMainWinImpl::askPrintFileName(QWidget *parent)
                                      { tr("PDF (*.pdf)") }, nullptr, parent);
     if (path.isEmpty())
         return QString();
-    if (QFileInfo(path).suffix().isEmpty())
+    if (QFileInfo(path).suffix().isEmpty()) {
         path += QStringLiteral(".pdf");
+        // The name given was asked about, not the one written.
+        if (!mayReplaceFile(path))
+            return QString();
+    }
     setExportFolder(QFileInfo(path).absolutePath());
     return path;
 }

@@ -14,14 +14,22 @@
 #include "mntablegraphicsitem.h"
 #include "mntexthelpers.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QGraphicsItem>
 #include <QPainter>
+#include <QSignalBlocker>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
+#include <algorithm>
 #include <cfloat>
+#include <climits>
 #include <cmath>
+#include <optional>
 
 MNKorvelGraphicsScene::MNKorvelGraphicsScene(QObject *parent, MNDocument *document)
-    : MNGraphicsScene(parent, document, false)
+    : MNGraphicsScene(parent, document, true)
 {
     if (!document)
         return;
@@ -827,9 +835,223 @@ QList<MNGuest *> MNKorvelGraphicsScene::shownGuests() const
 
 // Printing
 
-int MNKorvelGraphicsScene::pagesForScale(int, int, double, int *across, int *down) const
+// Shows tables for printing without telling the pane, its bar or the other
+// panes; the outermost block puts the table shown before back.
+class MNKorvelGraphicsScene::ShownTableKept
 {
-    const int n = m_renderingOnePage ? 1 : document()->tableCount();
+public:
+    explicit ShownTableKept(MNKorvelGraphicsScene *scene)
+        : m_scene(scene), m_kept(scene->m_current)
+    {
+        // Rebuilding takes the selection away: said once, before the quiet.
+        if (m_scene->m_keptDepth++ == 0)
+            m_scene->clearSelection();
+        m_quiet.emplace(scene);
+    }
+    ~ShownTableKept()
+    {
+        if (--m_scene->m_keptDepth > 0 || !m_scene->m_shownForPrint)
+            return;
+        m_scene->m_shownForPrint = false;
+        m_scene->m_current = m_kept;
+        m_scene->rebuild();
+    }
+    ShownTableKept(const ShownTableKept &) = delete;
+    ShownTableKept &operator=(const ShownTableKept &) = delete;
+
+private:
+    MNKorvelGraphicsScene *m_scene;
+    TableRef m_kept;
+    // Still blocked while the shown table is rebuilt in the destructor.
+    std::optional<QSignalBlocker> m_quiet;
+};
+
+namespace {
+
+// Rounding noise, not an overrun: a millionth of a page.
+constexpr double kSheetTolerance = 1e-6;
+
+// How many of the stretches a page's edge at `at` would cut.
+int stretchesCut(double at, double slack, const QList<QPair<double, double>> &kept)
+{
+    int cut = 0;
+    for (const QPair<double, double> &stretch : kept)
+        cut += stretch.first + slack < at && at < stretch.second - slack ? 1 : 0;
+    return cut;
+}
+
+// Where the sheet that starts at `start` ends along one axis: as far on as
+// a page reaches, but before a stretch to keep whole that its edge would
+// cut, so long as the sheet keeps at least half a page; else where the edge
+// cuts the fewest stretches.
+double sheetEnd(double start, double length, const QList<QPair<double, double>> &kept)
+{
+    const double edge = start + length;
+    const double slack = length * kSheetTolerance;
+    const double shortest = start + length / 2.0;
+    double best = edge;
+    int fewest = stretchesCut(edge, slack, kept);
+    for (const QPair<double, double> &stretch : kept) {
+        if (fewest == 0)
+            break;
+        const double at = stretch.first;
+        if (at < shortest || at > edge)
+            continue;
+        const int cut = stretchesCut(at, slack, kept);
+        if (cut < fewest || (cut == fewest && at > best)) {
+            best = at;
+            fewest = cut;
+        }
+    }
+    return best;
+}
+
+// The edges of the sheets that cover from..to along one axis.
+QList<double> sheetEdges(double from, double to, double length,
+                         const QList<QPair<double, double>> &kept)
+{
+    QList<double> edges { from };
+    if (!(length > 0.0) || !(to > from))
+        return edges;
+    // A table far beyond any page is not cut into millions of sheets.
+    if ((to - from) / length > 1e5)
+        return edges;
+    double at = from;
+    while (to - at > length * (1.0 + kSheetTolerance)) {
+        at = sheetEnd(at, length, kept);
+        edges.append(at);
+    }
+    edges.append(to);
+    return edges;
+}
+
+void addStretches(const QRectF &rect, QList<QPair<double, double>> *across,
+                  QList<QPair<double, double>> *down)
+{
+    if (rect.isEmpty())
+        return;
+    if (across)
+        across->append({ rect.left(), rect.right() });
+    if (down)
+        down->append({ rect.top(), rect.bottom() });
+}
+
+} // namespace
+
+void MNKorvelGraphicsScene::showForPrint(int index)
+{
+    m_current = tableRefAt(index);
+    m_shownForPrint = true;
+    rebuild();
+}
+
+MNKorvelGraphicsScene::PrintedTable MNKorvelGraphicsScene::measureShownTable() const
+{
+    PrintedTable table;
+    table.rect = printRect();
+    const QList<QGraphicsItem *> all = items();
+    for (QGraphicsItem *item : all) {
+        if (!item->isVisible() || item == m_legendItem)
+            continue;
+        // Each item on its own: a seat, its table's top, the key, the arrow.
+        const QRectF mark = item->mapRectToScene(item->boundingRect());
+        addStretches(mark, &table.keptAcross, &table.keptDown);
+        table.marks.append(mark);
+    }
+    if (m_legendItem && m_legendItem->isVisible()) {
+        // The legend is cut between its rows, and across only when it is
+        // wider than a page.
+        addStretches(m_legendItem->sceneBoundingRect(), &table.keptAcross, nullptr);
+        const QTextDocument *text = m_legendItem->document();
+        QAbstractTextDocumentLayout *layout = text ? text->documentLayout() : nullptr;
+        for (QTextBlock block = text ? text->begin() : QTextBlock(); layout && block.isValid();
+             block = block.next()) {
+            const QRectF box = layout->blockBoundingRect(block);
+            const QTextLayout *lines = block.layout();
+            for (int k = 0; lines && k < lines->lineCount(); ++k) {
+                const QTextLine line = lines->lineAt(k);
+                // The line's letters, not the width of its cell.
+                const QRectF at(box.left() - lines->boundingRect().left() + line.x(),
+                                box.top() - lines->boundingRect().top() + line.y(),
+                                line.naturalTextWidth(), line.height());
+                const QRectF mark = m_legendItem->mapRectToScene(at);
+                addStretches(mark, nullptr, &table.keptDown);
+                table.marks.append(mark);
+            }
+        }
+    }
+    return table;
+}
+
+QList<MNKorvelGraphicsScene::PrintedTable> MNKorvelGraphicsScene::printedTables()
+{
+    if (m_printouts > 0 && m_printedTablesKnown)
+        return m_printedTables;
+    QList<PrintedTable> tables;
+    {
+        ShownTableKept kept(this);
+        for (int i = 0; i < document()->tableCount(); ++i) {
+            showForPrint(i);
+            tables.append(measureShownTable());
+        }
+    }
+    if (m_printouts > 0) {
+        m_printedTables = tables;
+        m_printedTablesKnown = true;
+    }
+    return tables;
+}
+
+MNKorvelGraphicsScene::TableSheets MNKorvelGraphicsScene::sheetsOf(const PrintedTable &table,
+                                                                   double pageWidth,
+                                                                   double pageHeight)
+{
+    TableSheets sheets;
+    const QList<double> xs =
+            sheetEdges(table.rect.left(), table.rect.right(), pageWidth, table.keptAcross);
+    const QList<double> ys =
+            sheetEdges(table.rect.top(), table.rect.bottom(), pageHeight, table.keptDown);
+    for (qsizetype row = 0; row + 1 < ys.size(); ++row) {
+        for (qsizetype column = 0; column + 1 < xs.size(); ++column) {
+            const QRectF piece(QPointF(xs.at(column), ys.at(row)),
+                               QPointF(xs.at(column + 1), ys.at(row + 1)));
+            // A piece of the room between the table and its legend is no page.
+            const bool shows = (xs.size() == 2 && ys.size() == 2)
+                    || std::any_of(table.marks.cbegin(), table.marks.cend(),
+                                   [&piece](const QRectF &mark) { return mark.intersects(piece); });
+            if (shows)
+                sheets.pieces.append(piece);
+        }
+    }
+    return sheets;
+}
+
+void MNKorvelGraphicsScene::beginPrintout()
+{
+    ++m_printouts;
+}
+
+void MNKorvelGraphicsScene::endPrintout()
+{
+    if (m_printouts > 0 && --m_printouts == 0) {
+        m_printedTables.clear();
+        m_printedTablesKnown = false;
+    }
+}
+
+int MNKorvelGraphicsScene::pagesForScale(int pageWidth, int pageHeight, double scale,
+                                         int *across, int *down) const
+{
+    qint64 pages = 0;
+    if (scale > 0.0 && pageWidth > 0 && pageHeight > 0) {
+        // Measuring shows each table and puts the shown one back: nothing
+        // seen changes.
+        const QList<PrintedTable> tables =
+                const_cast<MNKorvelGraphicsScene *>(this)->printedTables();
+        for (const PrintedTable &table : tables)
+            pages += sheetsOf(table, pageWidth / scale, pageHeight / scale).count();
+    }
+    const int n = int(std::min<qint64>(pages, INT_MAX));
     if (across)
         *across = n;
     if (down)
@@ -840,13 +1062,8 @@ int MNKorvelGraphicsScene::pagesForScale(int, int, double, int *across, int *dow
 double MNKorvelGraphicsScene::fitScale(int pageWidth, int pageHeight)
 {
     double best = double(FLT_MAX);
-    for (int i = 0; i < document()->tableCount(); ++i) {
-        if (currentTableIndex() != i) {
-            m_current = tableRefAt(i);
-            emit currentTableChanged();
-        }
-        rebuild();
-        const QRectF r = printRect();
+    for (const PrintedTable &table : printedTables()) {
+        const QRectF &r = table.rect;
         if (r.width() <= 0 || r.height() <= 0)
             continue;
         best = qMin(best, qMin(pageWidth / r.width(), pageHeight / r.height()));
@@ -857,26 +1074,41 @@ double MNKorvelGraphicsScene::fitScale(int pageWidth, int pageHeight)
 void MNKorvelGraphicsScene::render(int pageWidth, int pageHeight, double scale, bool centred,
                                    int hAdjust, int vAdjust, int page, QPainter *painter)
 {
-    const int index = page - 1;
-    if (index < 0 || index >= document()->tableCount())
+    if (!painter || pageWidth <= 0 || pageHeight <= 0 || scale <= 0.0 || page < 1)
         return;
-    if (currentTableIndex() != index) {
-        m_current = tableRefAt(index);
-        emit currentTableChanged();
+    const double width = pageWidth / scale;
+    const double height = pageHeight / scale;
+    const QList<PrintedTable> tables = printedTables();
+    int first = 1;
+    for (int i = 0; i < tables.size(); ++i) {
+        const TableSheets sheets = sheetsOf(tables.at(i), width, height);
+        if (page >= first + sheets.count()) {
+            first += sheets.count();
+            continue;
+        }
+        const QRectF piece = sheets.pieces.at(page - first);
+        // Each page shows its piece of the table, centred on it when asked,
+        // moved by the fine adjustments but never off it.
+        const double left = centred ? (width - piece.width()) / 2.0 : 0.0;
+        const double top = centred ? (height - piece.height()) / 2.0 : 0.0;
+        const QPointF at(left + MNPrintPages::heldAdjustment(hAdjust, left, piece.width(), width),
+                         top + MNPrintPages::heldAdjustment(vAdjust, top, piece.height(), height));
+        ShownTableKept kept(this);
+        showForPrint(i);
+        painter->save();
+        // Hover marks never reach paper.
+        clearHighlights();
+        painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
+                                | QPainter::SmoothPixmapTransform);
+        painter->setBackground(backgroundBrush());
+        painter->fillRect(QRectF(0, 0, pageWidth, pageHeight), backgroundBrush());
+        const QBrush screen = QGraphicsScene::backgroundBrush();
+        setBackgroundFill(insideColour());
+        renderForOutput(painter, false,
+                        QRectF(at * scale, piece.size() * scale), piece, Qt::KeepAspectRatio,
+                        false);
+        setBackgroundBrush(screen);
+        painter->restore();
+        return;
     }
-    rebuild();
-    // A table has its page and no other: moved, it stays whole on it.
-    if (scale > 0.0) {
-        const QRectF r = printRect();
-        const double w = pageWidth / scale;
-        const double h = pageHeight / scale;
-        hAdjust = int(std::trunc(MNPrintPages::heldAdjustment(
-                hAdjust, centred ? (w - r.width()) / 2.0 : 0.0, r.width(), w)));
-        vAdjust = int(std::trunc(MNPrintPages::heldAdjustment(
-                vAdjust, centred ? (h - r.height()) / 2.0 : 0.0, r.height(), h)));
-    }
-    // The one table is the first page of a one-page grid.
-    m_renderingOnePage = true;
-    MNGraphicsScene::render(pageWidth, pageHeight, scale, centred, hAdjust, vAdjust, 1, painter);
-    m_renderingOnePage = false;
 }

@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QSet>
 #include <QString>
 
@@ -114,12 +115,18 @@ public:
     MNColourKey *colourKey() const override;
     QList<MNGuest *> shownGuests() const override;
 
-    // MNPrintable: one table per page, all at one scale.
+    // MNPrintable: the tables one after another in the plan's order, all at
+    // one scale, each on as many pages as it needs (one when fitted), its
+    // pages' edges falling between seats and legend rows where they can.
+    // Printing shows each table in turn and puts the shown one back,
+    // unannounced: looking at a printout never changes the table shown.
     int pagesForScale(int pageWidth, int pageHeight, double scale, int *across,
                       int *down) const override;
     double fitScale(int pageWidth, int pageHeight) override;
     void render(int pageWidth, int pageHeight, double scale, bool centred, int hAdjust, int vAdjust,
                 int page, QPainter *painter) override;
+    void beginPrintout() override;
+    void endPrintout() override;
     using QGraphicsScene::render;
 
 signals:
@@ -184,5 +191,38 @@ private:
     TableRef m_arrowTarget;
     MNLegendGraphicsItem *m_legendItem = nullptr;
     QHash<QString, QTextDocument *> m_legendDocuments;
-    bool m_renderingOnePage = false;
+
+    // Printing
+    class ShownTableKept;
+    // A table as printed: its print rectangle and the stretches across and
+    // down that hold something to read (a seat and its name, a row of the
+    // legend, the key), which a page's edge does not cut when it can help it.
+    struct PrintedTable
+    {
+        QRectF rect;
+        QList<QPair<double, double>> keptAcross;
+        QList<QPair<double, double>> keptDown;
+        // Where something is drawn: a page that shows none of it is no page.
+        QList<QRectF> marks;
+    };
+    // Where a table's sheets begin and end across and down at a page size
+    // in content units.
+    struct TableSheets
+    {
+        // The table's pieces, along each row of sheets and then down.
+        QList<QRectF> pieces;
+        int count() const { return int(pieces.size()); }
+    };
+    static TableSheets sheetsOf(const PrintedTable &table, double pageWidth, double pageHeight);
+    // Every table in the plan's order; kept while a printout lasts.
+    QList<PrintedTable> printedTables();
+    PrintedTable measureShownTable() const;
+    // Shows the table at the index for printing; only inside a
+    // ShownTableKept, which puts the shown table back.
+    void showForPrint(int index);
+    int m_printouts = 0;
+    QList<PrintedTable> m_printedTables;
+    bool m_printedTablesKnown = false;
+    int m_keptDepth = 0;
+    bool m_shownForPrint = false;
 };

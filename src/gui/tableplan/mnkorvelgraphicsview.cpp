@@ -113,14 +113,9 @@ void MNKorvelGraphicsView::print()
         printThroughShell(this, m_korvelScene, document());
         return;
     }
-    const int shown = m_korvelScene->currentTableIndex();
     // Printing rebuilds the scene table by table: the selection cannot stay.
     m_korvelScene->clearSelection();
     printThroughShell(this, m_korvelScene, document());
-    if (m_korvelScene->currentTableIndex() != shown) {
-        m_korvelScene->emitNavAvailability();
-        zoomToFit();
-    }
 }
 
 void MNKorvelGraphicsView::zoomToFit()

@@ -34,6 +34,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QLabel>
 #include <QFile>
@@ -60,6 +61,10 @@ private slots:
     void cancelledPdfFileKeepsTheDialogOpen();
     void floorPlanPrintsFittedIntoAPdf();
     void tablePlanPrintsATablePerPage();
+    void tablePlanPrintoutKeepsTheShownTable_data();
+    void tablePlanPrintoutKeepsTheShownTable();
+    void existingPdfIsReplacedOnlyWhenAllowed_data();
+    void existingPdfIsReplacedOnlyWhenAllowed();
     void failedPrintIsNeverComplete();
     void orderPostersOpensTheShop();
     void groupHeadingsStayWithTheirRows_data();
@@ -308,8 +313,123 @@ void tst_PrintCommands::tablePlanPrintsATablePerPage()
     print->trigger();
     QCOMPARE(pages, tables);
     QCOMPARE(pdfPageCount(m_pdf), tables);
-    // The table of the last page stays shown.
-    QCOMPARE(top->getKorvelView()->korvelScene()->currentTableIndex(), tables - 1);
+    // Printing every table leaves the one shown before.
+    QCOMPARE(top->getKorvelView()->korvelScene()->currentTableIndex(), 0);
+}
+
+void tst_PrintCommands::tablePlanPrintoutKeepsTheShownTable_data()
+{
+    QTest::addColumn<bool>("printed");
+    QTest::newRow("looked at, then cancelled") << false;
+    QTest::newRow("printed") << true;
+}
+
+// The print window shows every table in its preview; the pane behind it
+// keeps the table the user chose, and nothing announces another.
+void tst_PrintCommands::tablePlanPrintoutKeepsTheShownTable()
+{
+    QFETCH(bool, printed);
+    openSample();
+    MNTopTab *top = topPane();
+    top->setCurrentWidget(top->getKorvelPane());
+    MNKorvelGraphicsScene *scene = top->getKorvelView()->korvelScene();
+    QWidget *bar = top->getKorvelFilter();
+    auto *next = bar->findChild<QPushButton *>(QStringLiteral("m_nextNavButton"));
+    auto *tables = bar->findChild<QComboBox *>(QStringLiteral("m_navComboBox"));
+    for (int i = 0; i < 3; ++i)
+        next->click();
+    QCOMPARE(scene->currentTableIndex(), 3);
+    const QString shown = m_shell->document()->tableAt(3)->name();
+    QCOMPARE(tables->currentText(), shown);
+    QSignalSpy changed(scene, &MNKorvelGraphicsScene::currentTableChanged);
+
+    int pages = 0;
+    QString previewed;
+    onModalDialog<MNPrintDlgImpl>(this, [&](MNPrintDlgImpl *dialog) {
+        int from = 0;
+        dialog->pageRange(&from, &pages);
+        // The preview of the first page and then of the last.
+        auto *scale = dialog->findChild<QSpinBox *>(QStringLiteral("m_scaleSpinBox"));
+        scale->setValue(scale->value() - 10);
+        previewed = scene->currentTable() ? scene->currentTable()->name() : QString();
+        if (printed)
+            dialog->printButton()->click();
+        else
+            dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->click();
+    });
+    action("m_filePrintAction")->trigger();
+    QCOMPARE(pages, m_shell->document()->tableCount());
+    QCOMPARE(previewed, shown);
+    QCOMPARE(scene->currentTableIndex(), 3);
+    QCOMPARE(scene->currentTable()->name(), shown);
+    QCOMPARE(tables->currentText(), shown);
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(QFile::exists(m_pdf), printed);
+}
+
+void tst_PrintCommands::existingPdfIsReplacedOnlyWhenAllowed_data()
+{
+    // How the file to print into was named: kept on the printer from an
+    // earlier print, or given now without its ".pdf".
+    QTest::addColumn<bool>("remembered");
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("file of an earlier print, kept") << true << QStringLiteral("Cancel");
+    QTest::newRow("file of an earlier print, replaced") << true << QStringLiteral("Replace");
+    QTest::newRow("name without its ending, kept") << false << QStringLiteral("Cancel");
+    QTest::newRow("name without its ending, replaced") << false << QStringLiteral("Replace");
+}
+
+// With no printer queue, File > Print writes a PDF: a file the user did not
+// name just now is replaced only once the user says so.
+void tst_PrintCommands::existingPdfIsReplacedOnlyWhenAllowed()
+{
+    QFETCH(bool, remembered);
+    QFETCH(QString, answer);
+    openSample();
+    MNMainWinImpl::setPrintersInstalledTestHook([] { return false; });
+    topPane()->setCurrentWidget(topPane()->getFloorPlanPane());
+    {
+        QFile earlier(m_pdf);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier printout");
+    }
+    QPrinter *printer = m_shell->window()->getPrinter();
+    int asked = 0;
+    if (remembered) {
+        printer->setOutputFileName(m_pdf);
+    } else {
+        printer->setOutputFileName(QString());
+        // "plan" is named; "plan.pdf" is written.
+        MNMainWinImpl::setExportFileDialogRunner(
+                [&](QWidget *, const QString &, const QString &, const QString &, QString *) {
+                    ++asked;
+                    return m_dir->filePath(QStringLiteral("plan"));
+                });
+    }
+    m_shell->messages().answerWith(answer);
+    bool stayedOpen = false;
+    onModalDialog<MNPrintDlgImpl>(this, [&](MNPrintDlgImpl *dialog) {
+        dialog->printButton()->click();
+        stayedOpen = dialog->isVisible();
+        if (stayedOpen)
+            dialog->reject();
+    });
+    action("m_filePrintAction")->trigger();
+
+    QCOMPARE(asked, remembered ? 0 : 1);
+    QCOMPARE(m_shell->messages().withButtons(),
+             QStringList(QStringLiteral("\"%1\" already exists.\nDo you want to replace it?"
+                                        "|Replace|Cancel")
+                                 .arg(QDir::toNativeSeparators(m_pdf))));
+    const bool replaced = answer == QLatin1String("Replace");
+    QCOMPARE(stayedOpen, !replaced);
+    if (replaced) {
+        QCOMPARE(pdfPageCount(m_pdf), 1);
+    } else {
+        QFile kept(m_pdf);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("earlier printout"));
+    }
 }
 
 void tst_PrintCommands::failedPrintIsNeverComplete()
@@ -585,16 +705,25 @@ void tst_PrintCommands::printoutsKeepEveryRow_data()
     QTest::addColumn<QString>("setting");
     const QStringList panes = { "guest chart", "table chart", "report", "floor plan",
                                 "table plan", "place cards" };
+    // "90 %" is nine tenths of the size the window opens at; "99 %" is typed.
     const QStringList settings = { "as opened", "down 100", "up 100", "right 100", "left 100",
                                    "down 999", "left 999", "wide margins", "A5 portrait",
-                                   "Letter", "fit to page", "90 %" };
+                                   "Letter", "fit to page", "90 %", "99 %", "up 15", "up 30" };
     for (const QString &pane : panes) {
-        // The table plan and the cards print at their own size on their own
-        // paper: no size to choose.
-        const bool ownSize = pane == QLatin1String("table plan")
-                || pane == QLatin1String("place cards");
+        // The cards print at their own size on their own paper: no size to
+        // choose.
+        const bool ownSize = pane == QLatin1String("place cards");
+        const bool text = pane == QLatin1String("guest chart")
+                || pane == QLatin1String("table chart") || pane == QLatin1String("report");
         for (const QString &setting : settings) {
             if (ownSize && (setting == QLatin1String("fit to page") || setting.endsWith(QLatin1Char('%'))))
+                continue;
+            // A small move up of pages of whole lines.
+            if (setting.startsWith(QLatin1String("up ")) && setting != QLatin1String("up 100")
+                && !text)
+                continue;
+            // Typed: long texts, and tables each over pages of their own.
+            if (setting == QLatin1String("99 %") && !text && pane != QLatin1String("table plan"))
                 continue;
             if (pane == QLatin1String("place cards") && setting != QLatin1String("as opened")
                 && !setting.endsWith(QLatin1String("100")))
@@ -700,6 +829,12 @@ void tst_PrintCommands::printoutsKeepEveryRow()
             dialog->findChild<QPushButton *>(QStringLiteral("m_fitButton"))->click();
         else if (setting == QLatin1String("90 %"))
             box("m_scaleSpinBox")->setValue(box("m_scaleSpinBox")->value() * 9 / 10);
+        else if (setting == QLatin1String("99 %"))
+            box("m_scaleSpinBox")->setValue(99);
+        else if (setting == QLatin1String("up 15"))
+            box("m_vSpinBox")->setValue(-15);
+        else if (setting == QLatin1String("up 30"))
+            box("m_vSpinBox")->setValue(-30);
         if (setting == QLatin1String("A5 portrait")) {
             auto *orientation = dialog->findChild<QComboBox *>(QStringLiteral("m_orientationCombo"));
             orientation->setCurrentIndex(1);

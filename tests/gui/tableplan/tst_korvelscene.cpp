@@ -25,6 +25,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <memory>
 
@@ -63,7 +64,7 @@ private slots:
     void shiftLimitsLinesToTheSelection();
     void rebuildWhileLinesAreShownLeavesNothingDangling();
     void criticalIssuesSkipAGuestWithOneWishFulfilled();
-    void printsOneTablePerPageAtOneScale();
+    void printsEachTableOnThePagesItsScaleNeeds();
     void allTablesPdfHasEachTableAndItsLegend();
     void altDownOnTheLastSeatWrapsToTheFirst();
 
@@ -328,47 +329,91 @@ void tst_KorvelScene::criticalIssuesSkipAGuestWithOneWishFulfilled()
     QCOMPARE(m_scene->linkCount(), 1);
 }
 
-void tst_KorvelScene::printsOneTablePerPageAtOneScale()
+// At the scale that fits the largest table a page holds each table; larger,
+// a table takes as many pages across and down as it needs, in the plan's
+// order. Measuring and drawing never change the table the scene shows.
+void tst_KorvelScene::printsEachTableOnThePagesItsScaleNeeds()
 {
     MNPlanBuilder plan(*m_doc);
     plan.table(QStringLiteral("Small"), 4).add();
     plan.table(QStringLiteral("Large"), 16).at(900, 500).add();
     plan.table(QStringLiteral("Middle"), 8).at(1800, 500).add();
     m_scene->updateOnRefresh();
+    m_scene->setCurrentTable(2);
+    QSignalSpy changed(m_scene.get(), &MNKorvelGraphicsScene::currentTableChanged);
+    QList<QSizeF> sizes;
+    for (int i = 0; i < 3; ++i) {
+        m_scene->setCurrentTable(i);
+        sizes << m_scene->printRect().size();
+    }
+    m_scene->setCurrentTable(2);
+    changed.clear();
+
+    double smallest = 1e30;
+    for (const QSizeF &size : std::as_const(sizes))
+        smallest = qMin(smallest, qMin(800 / size.width(), 1000 / size.height()));
+    QCOMPARE(m_scene->fitScale(800, 1000), smallest);
     int across = 0;
     int down = 0;
-    QCOMPARE(m_scene->pagesForScale(800, 1000, 1.0, &across, &down), 3);
+    QCOMPARE(m_scene->pagesForScale(800, 1000, smallest, &across, &down), 3);
     QCOMPARE(across, 3);
     QCOMPARE(down, 1);
 
-    double smallest = 1e30;
-    for (int i = 0; i < 3; ++i) {
-        m_scene->setCurrentTable(i);
-        const QRectF r = m_scene->printRect();
-        smallest = qMin(smallest, qMin(800 / r.width(), 1000 / r.height()));
+    // Twice as large as the smallest table's fit: the large table, which
+    // set the fitting scale, needs two pages across or down, or both.
+    const double scale = 2 * smallest;
+    const auto pagesOf = [scale](const QSizeF &size) {
+        return int(std::ceil(size.width() * scale / 800 - 1e-6))
+                * int(std::ceil(size.height() * scale / 1000 - 1e-6));
+    };
+    QVERIFY(pagesOf(sizes.at(1)) >= 2);
+    // At least the pages of equal tiles; more where a page ends early so as
+    // not to cut a seat's name or a row of the legend.
+    const int pages = m_scene->pagesForScale(800, 1000, scale, &across, &down);
+    const int tiles = pagesOf(sizes.at(0)) + pagesOf(sizes.at(1)) + pagesOf(sizes.at(2));
+    QVERIFY2(pages >= tiles && pages <= 2 * tiles,
+             qPrintable(QStringLiteral("%1 pages, %2 tiles").arg(pages).arg(tiles)));
+    QCOMPARE(across, pages);
+    QCOMPARE(down, 1);
+    // No page of the printout is left blank.
+    const QColor fill = m_scene->backgroundBrush().color();
+    for (int p = 1; p <= pages; ++p) {
+        QImage sheet(800, 1000, QImage::Format_ARGB32);
+        sheet.fill(Qt::white);
+        {
+            QPainter painter(&sheet);
+            m_scene->render(800, 1000, scale, false, 0, 0, p, &painter);
+        }
+        bool inked = false;
+        for (int y = 0; y < sheet.height() && !inked; y += 2) {
+            for (int x = 0; x < sheet.width() && !inked; x += 2)
+                inked = sheet.pixelColor(x, y) != fill && sheet.pixelColor(x, y) != Qt::white;
+        }
+        QVERIFY2(inked, qPrintable(QStringLiteral("page %1 of %2 blank").arg(p).arg(pages)));
     }
-    QCOMPARE(m_scene->fitScale(800, 1000), smallest);
-    QCOMPARE(m_scene->currentTableIndex(), 2);
 
+    // The large table's last page: the table's far corner, not the page's
+    // background alone.
     QImage page(800, 1000, QImage::Format_ARGB32);
     page.fill(Qt::white);
-    QPainter painter(&page);
-    m_scene->render(800, 1000, smallest, true, 0, 0, 2, &painter);
-    painter.end();
-    QCOMPARE(m_scene->currentTable()->name(), QStringLiteral("Large"));
-    // Measuring laid every legend out; drawing shows the same one again.
-    const QTextDocument *drawnLegend = m_scene->legendItem()->document();
-    QCOMPARE(drawnLegend->parent(), static_cast<QObject *>(m_scene.get()));
     {
-        QImage again(800, 1000, QImage::Format_ARGB32);
-        QPainter other(&again);
-        m_scene->render(800, 1000, smallest, true, 0, 0, 1, &other);
-        m_scene->render(800, 1000, smallest, true, 0, 0, 2, &other);
+        QPainter painter(&page);
+        m_scene->render(800, 1000, scale, false, 0, 0, pagesOf(sizes.at(0)) + pagesOf(sizes.at(1)),
+                        &painter);
     }
-    QCOMPARE(m_scene->legendItem()->document(), drawnLegend);
-    // Something of the table reached the middle of the page.
-    QVERIFY(page.pixelColor(400, 500) != QColor(Qt::white)
-            || page.pixelColor(400, 300) != QColor(Qt::white));
+    const QColor background = m_scene->backgroundBrush().color();
+    bool drawn = false;
+    for (int y = 0; y < page.height() && !drawn; y += 4) {
+        for (int x = 0; x < page.width() && !drawn; x += 4)
+            drawn = page.pixelColor(x, y) != background;
+    }
+    QVERIFY(drawn);
+    QCOMPARE(m_scene->currentTableIndex(), 2);
+    QCOMPARE(m_scene->currentTable()->name(), QStringLiteral("Middle"));
+    QCOMPARE(changed.count(), 0);
+    // Shown again as it was: its legend is the one it had.
+    QVERIFY(m_scene->legendItem());
+    QVERIFY(m_scene->legendItem()->document()->toPlainText().contains(QStringLiteral("Middle")));
 
     MNDocument bare;
     MNKorvelGraphicsScene nothing(nullptr, &bare);

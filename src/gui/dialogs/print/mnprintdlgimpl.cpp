@@ -2,21 +2,25 @@
 
 #include "mnballoontips.h"
 #include "mncursors.h"
+#include "mnfilequestions.h"
 #include "mnmessages.h"
 #include "mnpagesizes.h"
 #include "mnprintable.h"
 #include "mnprintpages.h"
 #include "mnshellservices.h"
+#include "mntextview.h"
 #include "mnusersettings.h"
 #include "mnview.h"
 #include "ui_mnprintdlg.h"
 
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
@@ -28,6 +32,8 @@
 namespace {
 
 const int kAdjustDelayMilliseconds = 100;
+// Printouts longer than this show their progress.
+const int kPagesPrintedQuietly = 10;
 
 // Switches a widget's painting off for the length of a block.
 class MNNoUpdates
@@ -61,7 +67,8 @@ MNPrintDlgImpl::MNPrintDlgImpl(QWidget *parent, MNPrintable *printable, MNDocume
       m_ui(std::make_unique<Ui::MNPrintDlg>()),
       m_printable(printable),
       m_document(document),
-      m_printer(printer)
+      m_printer(printer),
+      m_printout(printable)
 {
     m_ui->setupUi(this);
     setupDialog(false);
@@ -160,12 +167,16 @@ void MNPrintDlgImpl::accept()
     // Printing into a PDF with no file named yet asks for one each time, so
     // one print never silently overwrites the last.
     QString askedFile;
-    if (m_printer->outputFormat() == QPrinter::PdfFormat && m_printer->outputFileName().isEmpty()) {
+    const QString remembered = m_printer->outputFileName();
+    if (m_printer->outputFormat() == QPrinter::PdfFormat && remembered.isEmpty()) {
         MNShellServices *shell = shellServices();
         askedFile = shell ? shell->askPrintFileName(this) : QString();
         if (askedFile.isEmpty())
             return;
         m_printer->setOutputFileName(askedFile);
+    } else if (remembered != m_namedFile && !mayReplaceFile(remembered)) {
+        // A file kept from an earlier print: the user named it then, not now.
+        return;
     }
     const auto forgetAskedFile = qScopeGuard([this, &askedFile] {
         if (!askedFile.isEmpty())
@@ -181,8 +192,31 @@ void MNPrintDlgImpl::accept()
         showCriticalMessage(tr("Unable to write to printer."), tr("OK"));
         return;
     }
+    // A long print shows how far it is and can be stopped.
+    std::unique_ptr<QProgressDialog> progress;
+    if (to - from + 1 > kPagesPrintedQuietly) {
+        progress = std::make_unique<QProgressDialog>(tr("Printing..."), tr("Cancel"), 0,
+                                                     to - from + 1, this);
+        progress->setWindowTitle(windowTitle());
+        progress->setWindowModality(Qt::WindowModal);
+        progress->setMinimumDuration(0);
+        progress->setAutoClose(false);
+        progress->setAutoReset(false);
+        progress->show();
+    }
     const double scale = m_ui->m_scaleSpinBox->value() / 100.0;
+    bool cancelled = false;
     for (int page = from; page <= to; ++page) {
+        if (progress) {
+            progress->setLabelText(
+                    tr("Printing page %L1 of %L2").arg(page - from + 1).arg(to - from + 1));
+            // Lets a click on Cancel through.
+            progress->setValue(page - from);
+            if (progress->wasCanceled()) {
+                cancelled = true;
+                break;
+            }
+        }
         showStatus(tr("Printing page %1").arg(page));
         if (page > from)
             m_printer->newPage();
@@ -193,6 +227,17 @@ void MNPrintDlgImpl::accept()
         if (m_printer->printerName() != name)
             m_printer->setPrinterName(name);
     }
+    if (cancelled) {
+        m_printer->abort();
+        painter.end();
+        // A PDF of some of its pages would pass for the whole printout.
+        if (m_printer->outputFormat() == QPrinter::PdfFormat)
+            QFile::remove(m_printer->outputFileName());
+        progress.reset();
+        showStatus(tr("Printing cancelled"), 2000);
+        return;
+    }
+    progress.reset();
     if (!painter.end()) {
         showStatus(QString());
         showCriticalMessage(tr("Unable to write to printer."), tr("OK"));
@@ -332,19 +377,39 @@ void MNPrintDlgImpl::flushAdjustments()
 
 void MNPrintDlgImpl::refuseTooManyPages(int pages, int limit)
 {
-    // Named as the pane names itself, when the printout is a pane's.
+    // Named as the pane names itself: the printout is a pane's, or a scene
+    // its pane shows.
     const MNView *view = dynamic_cast<const MNView *>(m_printable);
+    if (!view)
+        view = dynamic_cast<const MNView *>(parentWidget());
     const QString what = view ? view->viewTitle() : tr("printout");
     const int percent = m_ui->m_scaleSpinBox->value();
-    const QString text =
-            percent > m_ui->m_scaleSpinBox->minimum()
-            ? tr("The %1 is too large to print: at %2 % it takes %L3 pages, more than the %L4 "
-                 "a printout may have. Print it smaller, or export it with the \"Excel\" file "
-                 "type (File > Export), a workbook that holds it whole.")
-            : tr("The %1 is too large to print: at the smallest size that can be read, %2 %, "
-                 "it takes %L3 pages, more than the %L4 a printout may have. Export it with "
-                 "the \"Excel\" file type (File > Export), a workbook that holds it whole.");
-    showCriticalMessage(text.arg(what).arg(percent).arg(pages).arg(limit), tr("OK"));
+    QString text;
+    if (dynamic_cast<const MNTextView *>(m_printable)) {
+        text = percent > m_ui->m_scaleSpinBox->minimum()
+                ? tr("The %1 is too large to print: at %2 % it takes %L3 pages, more than the %L4 "
+                     "a printout may have. Print it smaller, or export it with the \"Excel\" file "
+                     "type (File > Export), a workbook that holds it whole.")
+                : tr("The %1 is too large to print: at the smallest size that can be read, %2 %, "
+                     "it takes %L3 pages, more than the %L4 a printout may have. Export it with "
+                     "the \"Excel\" file type (File > Export), a workbook that holds it whole.");
+        text = text.arg(what).arg(percent).arg(pages).arg(limit);
+    } else if (m_printable->isScalable()) {
+        text = tr("The %1 is too large to print: at %2 % it takes %L3 pages, more than the %L4 "
+                  "a printout may have. Print it smaller, or print a range of its pages "
+                  "(Setup...).")
+                       .arg(what)
+                       .arg(percent)
+                       .arg(pages)
+                       .arg(limit);
+    } else {
+        text = tr("The %1 is too large to print: it takes %L2 pages, more than the %L3 a "
+                  "printout may have. Print a range of its pages (Setup...).")
+                       .arg(what)
+                       .arg(pages)
+                       .arg(limit);
+    }
+    showCriticalMessage(text, tr("OK"));
 }
 
 void MNPrintDlgImpl::reveal(bool show)
@@ -391,6 +456,8 @@ void MNPrintDlgImpl::setupPrinter()
     dialog.setMinMax(1, pages);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    // Named here, and asked about here when it was there already.
+    m_namedFile = m_printer->outputFileName();
     updatePrinterSummary();
     refitOrRecount();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "mndialog.h"
+#include "mnprintable.h"
 
 #include <memory>
 
@@ -72,6 +73,10 @@ private:
     MNPrintable *m_printable;
     MNDocument *m_document;
     QPrinter *m_printer;
+    // The printable keeps what it measures while the window is open.
+    MNPrintoutScope m_printout;
+    // The output file the user named in Setup, and was asked about there.
+    QString m_namedFile;
     bool m_fitToPage = false;
     QPushButton *m_printButton = nullptr;
     // Fine adjustments reach the preview once typing pauses.

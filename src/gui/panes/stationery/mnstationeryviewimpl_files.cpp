@@ -5,6 +5,7 @@
 #include "mnballoontips.h"
 #include "mndialoghelpers.h"
 #include "mndocument.h"
+#include "mnfilequestions.h"
 #include "mnmessages.h"
 #include "mnpagesizes.h"
 #include "mnshellservices.h"
@@ -154,8 +155,11 @@ bool MNStationeryViewImpl::saveDesign()
         return false;
     path = QDir::toNativeSeparators(path);
     QCoreApplication::processEvents();
-    if (QFileInfo(path).suffix().isEmpty())
+    if (QFileInfo(path).suffix().isEmpty()) {
         path += QStringLiteral(".mns");
+        if (!mayReplaceFile(path))
+            return false;
+    }
     return saveDesignFile(path);
 }
 

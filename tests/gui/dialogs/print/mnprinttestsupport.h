@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 class MNRecordingPrintable : public MNPrintable
 {
@@ -39,6 +40,8 @@ public:
         QPaintDevice *device;
     };
     QList<Call> calls;
+    // Called after each page is drawn, as the user acts while printing goes on.
+    std::function<void(int page)> afterPage;
 
     void setRect(const QRectF &rect) { m_rect = rect; }
     QBrush backgroundBrush() const override { return QBrush(Qt::white); }
@@ -51,6 +54,8 @@ public:
         painter->fillRect(
                 QRectF(pageWidth / 4.0, pageHeight / 4.0, pageWidth / 2.0, pageHeight / 2.0),
                 Qt::darkBlue);
+        if (afterPage)
+            afterPage(page);
     }
     QList<int> pagesDrawnOn(QPaintDevice *device) const
     {

@@ -12,8 +12,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -38,6 +41,11 @@ private slots:
     void landscapeRefitsThePage();
     void longTextPanePrintsInWholeLines_data();
     void longTextPanePrintsInWholeLines();
+    void pageLimitHoldsEveryPrintout_data();
+    void pageLimitHoldsEveryPrintout();
+    void longPrintShowsItsProgressAndCanBeCancelled();
+    void rememberedFileIsReplacedOnlyWhenAllowed_data();
+    void rememberedFileIsReplacedOnlyWhenAllowed();
 
 private:
     QSpinBox *scaleBox(MNPrintDlgImpl &dialog) const
@@ -265,6 +273,139 @@ void tst_PrintDlg::longTextPanePrintsInWholeLines()
     QCOMPARE(lines.size(), to);
     const QStringList faults = groupedPrintFaults(lines, groups);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+}
+
+void tst_PrintDlg::pageLimitHoldsEveryPrintout_data()
+{
+    QTest::addColumn<int>("pages");
+    // The printer's page range; 0 to 0 for all pages.
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<bool>("printed");
+    QTest::newRow("all of 1,000 pages") << 1000 << 0 << 0 << true;
+    QTest::newRow("all of 1,001 pages") << 1001 << 0 << 0 << false;
+    QTest::newRow("1,000 pages of 1,500") << 1500 << 201 << 1200 << true;
+    QTest::newRow("1,001 pages of 1,500") << 1500 << 200 << 1200 << false;
+}
+
+// However a printout is made, Print sends at most 1,000 pages: more are
+// refused with the reason, before anything is written.
+void tst_PrintDlg::pageLimitHoldsEveryPrintout()
+{
+    QFETCH(int, pages);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(bool, printed);
+    // One row of pages across at 100 %.
+    MNRecordingPrintable printable(
+            QRectF(0, 0, double(pages) * m_printer->width() - 10, m_printer->height() - 10));
+    MNPrintDlgImpl dialog(nullptr, &printable, nullptr, m_printer.get());
+    m_printer->setPrintRange(QPrinter::PageRange);
+    m_printer->setFromTo(from, to);
+    scaleBox(dialog)->setValue(100);
+    int first = 0;
+    int last = 0;
+    dialog.pageRange(&first, &last);
+    QCOMPARE(last - first + 1, printed ? 1000 : 1001);
+    printable.calls.clear();
+    dialog.printButton()->click();
+
+    const QString path = m_printer->outputFileName();
+    if (printed) {
+        QVERIFY2(m_messages->texts().isEmpty(), qPrintable(m_messages->texts().join('\n')));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        const QList<int> drawn = printable.pagesDrawnOn(m_printer.get());
+        QCOMPARE(drawn.size(), 1000);
+        QCOMPARE(drawn.first(), first);
+        QCOMPARE(drawn.last(), last);
+        QCOMPARE(pdfPageCount(path), 1000);
+    } else {
+        QCOMPARE(m_messages->withButtons(),
+                 QStringList(QStringLiteral("The printout is too large to print: at 100 % it "
+                                            "takes 1,001 pages, more than the 1,000 a printout "
+                                            "may have. Print it smaller, or print a range of its "
+                                            "pages (Setup...).|OK")));
+        QVERIFY(dialog.result() != int(QDialog::Accepted));
+        QVERIFY(printable.pagesDrawnOn(m_printer.get()).isEmpty());
+        QVERIFY(!QFile::exists(path));
+    }
+}
+
+// A long print shows how far it has gone; Cancel stops it at once, leaves no
+// PDF of part of the pages and keeps the window open.
+void tst_PrintDlg::longPrintShowsItsProgressAndCanBeCancelled()
+{
+    MNRecordingPrintable printable(
+            QRectF(0, 0, 50.0 * m_printer->width() - 10, m_printer->height() - 10));
+    MNPrintDlgImpl dialog(nullptr, &printable, nullptr, m_printer.get());
+    scaleBox(dialog)->setValue(100);
+    dialog.show();
+    QString shown;
+    int maximum = 0;
+    printable.afterPage = [&](int page) {
+        auto *progress = dialog.findChild<QProgressDialog *>();
+        if (!progress || page != 3)
+            return;
+        shown = progress->isVisible() ? progress->labelText() : QString();
+        maximum = progress->maximum();
+        QPushButton *cancel = progress->findChild<QPushButton *>();
+        QVERIFY(cancel);
+        QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+        cancel->click();
+    };
+    printable.calls.clear();
+    dialog.printButton()->click();
+
+    QCOMPARE(shown, QStringLiteral("Printing page 3 of 50"));
+    QCOMPARE(maximum, 50);
+    QCOMPARE(printable.pagesDrawnOn(m_printer.get()), QList<int>({ 1, 2, 3 }));
+    QVERIFY(!QFile::exists(m_printer->outputFileName()));
+    QVERIFY(m_messages->texts().isEmpty());
+    QVERIFY(dialog.isVisible());
+    QVERIFY(dialog.result() != int(QDialog::Accepted));
+    QVERIFY(!dialog.findChild<QProgressDialog *>());
+}
+
+void tst_PrintDlg::rememberedFileIsReplacedOnlyWhenAllowed_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("kept") << QStringLiteral("Cancel");
+    QTest::newRow("replaced") << QStringLiteral("Replace");
+}
+
+// The printer's output file kept from an earlier print was not named now:
+// Print asks before writing over it.
+void tst_PrintDlg::rememberedFileIsReplacedOnlyWhenAllowed()
+{
+    QFETCH(QString, answer);
+    const QString path = m_printer->outputFileName();
+    {
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier printout");
+    }
+    MNRecordingPrintable printable(QRectF(0, 0, 100, 100));
+    MNPrintDlgImpl dialog(nullptr, &printable, nullptr, m_printer.get());
+    dialog.show();
+    printable.calls.clear();
+    m_messages->answerWith(answer);
+    dialog.printButton()->click();
+
+    QCOMPARE(m_messages->withButtons(),
+             QStringList(QStringLiteral("\"%1\" already exists.\nDo you want to replace it?"
+                                        "|Replace|Cancel")
+                                 .arg(QDir::toNativeSeparators(path))));
+    if (answer == QLatin1String("Cancel")) {
+        QVERIFY(dialog.isVisible());
+        QVERIFY(printable.pagesDrawnOn(m_printer.get()).isEmpty());
+        QFile kept(path);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("earlier printout"));
+    } else {
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(printable.pagesDrawnOn(m_printer.get()), QList<int>({ 1 }));
+        QCOMPARE(pdfPageCount(path), 1);
+    }
 }
 
 MN_TEST_MAIN(tst_PrintDlg)
