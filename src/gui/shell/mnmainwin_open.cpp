@@ -261,12 +261,10 @@ void MNMainWinImpl::runFindPlansDialog(bool backupsMode)
     MNCommandLock lock;
     if (!lock.acquired())
         return;
-    // The dialog asks the save question and opens the chosen file itself.
+    // The dialog asks the save question, sets the plans folder to the chosen
+    // file's and opens it itself.
     MNFindPlansDlgImpl dialog(this, backupsMode, getPlansFolder());
-    // A backup opens without a name: saving it starts where the plans are,
-    // never in the backups folder.
-    if (dialog.exec() == QDialog::Accepted && !dialog.plansFolder().isEmpty() && !backupsMode)
-        setPlansFolder(dialog.plansFolder());
+    dialog.exec();
 }
 
 bool MNMainWinImpl::openPlanFile(const QString &pathToOpen, bool readOnly, bool restoreViewState)

@@ -342,7 +342,7 @@ public:
     QString getExportFolder() const;
     QString getImageFolder() const;
     QString getTextureFolder() const;
-    void setPlansFolder(const QString &path);
+    void setPlansFolder(const QString &path) override;
     void setStationeryFolder(const QString &path) override;
     void setImportFolder(const QString &path);
     void setExportFolder(const QString &path);
