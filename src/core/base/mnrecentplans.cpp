@@ -7,19 +7,17 @@
 
 #include <algorithm>
 
-namespace {
-
-// Relative entries were made relative to the program's folder, so they are
-// resolved against it rather than against the current folder.
-QString absoluteEntry(const QString &entry)
+QString recentPlanFilePath(const QString &entry)
 {
+    if (entry.isEmpty())
+        return QString();
+    // Relative entries were made relative to the program's folder, so they
+    // are resolved against it rather than against the current folder.
     const QString path = QDir::isRelativePath(QDir::fromNativeSeparators(entry))
             ? absolutePathFromAppFolder(entry)
             : entry;
     return QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
 }
-
-} // namespace
 
 bool addRecentPlanPath(QStringList &plans, const QString &path, bool portable)
 {
@@ -29,7 +27,7 @@ bool addRecentPlanPath(QStringList &plans, const QString &path, bool portable)
             QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
     plans.erase(std::remove_if(plans.begin(), plans.end(),
                                [&absolute](const QString &entry) {
-                                   return absoluteEntry(entry) == absolute;
+                                   return recentPlanFilePath(entry) == absolute;
                                }),
                 plans.end());
     while (plans.size() >= kMaxRecentPlans)

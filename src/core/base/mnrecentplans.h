@@ -12,3 +12,8 @@ constexpr int kMaxRecentPlans = 10;
 // false and leaves the list alone for a backup (".mnb"), which is never
 // listed.
 bool addRecentPlanPath(QStringList &plans, const QString &path, bool portable);
+
+// The file an entry of the list names: a relative entry is resolved against
+// the program's folder (never the current folder), absolute and clean, with
+// native separators.
+QString recentPlanFilePath(const QString &entry);

@@ -198,6 +198,8 @@ QString MNShellServices::getImportFolder() const
 
 void MNShellServices::setImportFolder(const QString &) { }
 
+void MNShellServices::setPlansFolder(const QString &) { }
+
 void MNShellServices::setImageFolder(const QString &) { }
 
 QString MNShellServices::getTextureFolder() const

@@ -268,6 +268,8 @@ public:
     virtual void setImageFolder(const QString &path);
     virtual QString getTextureFolder() const;
     virtual void setTextureFolder(const QString &path);
+    // The folder File > Open and Save As start in.
+    virtual void setPlansFolder(const QString &path);
     // The folder in which import sources are looked for first.
     virtual QString getImportFolder() const;
     virtual void setImportFolder(const QString &path);

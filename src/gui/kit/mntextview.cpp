@@ -812,8 +812,9 @@ void MNTextView::refresh()
 {
     MNBusyCursor busy;
     buildPage();
-    showContent();
+    // Up to date before contentShown: whoever it tells finds nothing to rebuild.
     setRefreshPending(false);
+    showContent();
 }
 
 bool MNTextView::rebuildNow()

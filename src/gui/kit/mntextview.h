@@ -94,6 +94,7 @@ public:
     bool hasSelectedGuests() const override { return false; }
     bool canPrint() const override;
     bool canCopy() const override;
+    bool printsWhatItBuilt() const override { return true; }
     bool canSetProximity() const override { return false; }
     bool canRotate() const override { return false; }
     bool canChangeGroup() const override { return false; }

@@ -52,6 +52,9 @@ public:
     virtual bool hasSelectedGuests() const = 0;
     virtual bool canPrint() const = 0;
     virtual bool canCopy() const = 0;
+    // canPrint and canCopy answer from the page the pane has built, so a
+    // pane behind the plan is brought up to date before they are asked.
+    virtual bool printsWhatItBuilt() const { return false; }
     virtual bool canSetProximity() const = 0;
     virtual bool canRotate() const = 0;
     virtual bool canChangeGroup() const = 0;
@@ -106,6 +109,8 @@ public:
     // clamped, so an extra resume leaves drawing on until suspends catch up.
     virtual void suspendUpdates();
     virtual void resumeUpdates();
+    // A bulk change holds the view's drawing now.
+    bool areUpdatesSuspended() const { return m_suspendDepth > 0; }
 
     // Lower-case words joined by "_", e.g. "floor_plan".
     virtual QString viewName() const = 0;

@@ -245,8 +245,14 @@ void MNMainWinImpl::checkForNewerBackup()
                                         .arg(planPath, backupAgeText(seconds))
                                 + namedPlanReplacedNote(planPath),
                         tr("Open backup"), tr("Ignore backup"));
-                if (answer == 0 && openBackupOf(planPath, backupPath))
-                    m_startOfferOpened = true;
+                if (answer == 0) {
+                    // Taken, the offer stands for its plan even when the
+                    // open is cancelled: the start does not ask again.
+                    m_startAskedPlans << planPath;
+                    m_startPlanChosen = true;
+                    if (openBackupOf(planPath, backupPath))
+                        m_startOfferOpened = true;
+                }
             }
         }
     }

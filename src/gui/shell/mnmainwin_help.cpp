@@ -25,6 +25,7 @@
 #include "mnpanetabs.h"
 #include "mnplanlock.h"
 #include "mnproblemreport.h"
+#include "mnrecentplans.h"
 #include "mnsystem.h"
 #include "mnupdatecheck.h"
 #include "mnview.h"
@@ -445,25 +446,13 @@ void MNMainWinImpl::reportCommandException(const QString &code, const QString &a
                        tr("OK"));
 }
 
-namespace {
-
-// Portable settings list plans relative to the program's folder.
-QString recentPlanFile(const QString &entry)
-{
-    return QDir::isRelativePath(QDir::fromNativeSeparators(entry))
-            ? absolutePathFromAppFolder(entry)
-            : entry;
-}
-
-} // namespace
-
 void MNMainWinImpl::offerCrashReport()
 {
     // A run that was killed (or lost its power) leaves no record, only the
     // lock file of its plan.
     QString leftOpen;
     for (const QString &entry : std::as_const(m_recentPlans)) {
-        const QString plan = recentPlanFile(entry);
+        const QString plan = recentPlanFilePath(entry);
         if (isPlanLockLeftByEndedProcess(plan)) {
             leftOpen = plan;
             break;
@@ -479,7 +468,7 @@ void MNMainWinImpl::offerCrashReport()
     }
     // Asked about once: a plan opened again holds a live lock by now.
     for (const QString &entry : std::as_const(m_recentPlans))
-        removePlanLockLeftByEndedProcess(recentPlanFile(entry));
+        removePlanLockLeftByEndedProcess(recentPlanFilePath(entry));
 }
 
 void MNMainWinImpl::offerPlanOfCrash(const QString &planPath)
@@ -508,14 +497,17 @@ void MNMainWinImpl::offerPlanOfCrash(const QString &planPath)
                          : tr("\nThe plan's file is gone. Would you like to open its backup?"));
     text += namedPlanReplacedNote(planPath);
     buttons << tr("Cancel");
-    m_startOfferedPlan = planPath;
+    m_startAskedPlans << planPath;
     const int answer = showWarningMessage(text, buttons.value(0), buttons.value(1),
                                           buttons.value(2), int(buttons.size()) - 1);
     const QString chosen = buttons.value(answer);
-    if (chosen == tr("Open plan"))
+    if (chosen == tr("Open plan")) {
+        m_startPlanChosen = true;
         m_startOfferOpened = openPlanFile(planPath, false, true);
-    else if (chosen == tr("Open backup"))
+    } else if (chosen == tr("Open backup")) {
+        m_startPlanChosen = true;
         m_startOfferOpened = openBackupOf(planPath, backup);
+    }
 }
 
 QString MNMainWinImpl::namedPlanReplacedNote(const QString &offeredPlan) const

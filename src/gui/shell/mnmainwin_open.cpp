@@ -30,6 +30,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -261,12 +262,10 @@ void MNMainWinImpl::runFindPlansDialog(bool backupsMode)
     MNCommandLock lock;
     if (!lock.acquired())
         return;
-    // The dialog asks the save question and opens the chosen file itself.
+    // The dialog asks the save question, sets the plans folder to the chosen
+    // file's and opens it itself.
     MNFindPlansDlgImpl dialog(this, backupsMode, getPlansFolder());
-    // A backup opens without a name: saving it starts where the plans are,
-    // never in the backups folder.
-    if (dialog.exec() == QDialog::Accepted && !dialog.plansFolder().isEmpty() && !backupsMode)
-        setPlansFolder(dialog.plansFolder());
+    dialog.exec();
 }
 
 bool MNMainWinImpl::openPlanFile(const QString &pathToOpen, bool readOnly, bool restoreViewState)
@@ -329,9 +328,12 @@ bool MNMainWinImpl::openPlanFile(const QString &pathToOpen, bool readOnly, bool 
 
     // The report and chart pages are built once, after the plan and its view
     // state are in, not at each signal of the read.
-    MNUpdatesSuspender reportHold(m_topPane ? m_topPane->getStatsView() : nullptr);
-    MNUpdatesSuspender chartHold(m_topPane ? m_topPane->getTableChartView() : nullptr);
-    MNUpdatesSuspender guestChartHold(m_topPane ? m_topPane->getGuestChartView() : nullptr);
+    std::optional<MNUpdatesSuspender> reportHold;
+    std::optional<MNUpdatesSuspender> chartHold;
+    std::optional<MNUpdatesSuspender> guestChartHold;
+    reportHold.emplace(m_topPane ? m_topPane->getStatsView() : nullptr);
+    chartHold.emplace(m_topPane ? m_topPane->getTableChartView() : nullptr);
+    guestChartHold.emplace(m_topPane ? m_topPane->getGuestChartView() : nullptr);
 
     bool differentVersion = false;
     bool stationeryAlignmentChanged = false;
@@ -431,8 +433,16 @@ bool MNMainWinImpl::openPlanFile(const QString &pathToOpen, bool readOnly, bool 
             startExternalChangeWatch();
     }
 
+    // Released before the plan tells of its change, so that the commands
+    // asking these pages find them built (a hidden one when asked).
+    reportHold.reset();
+    chartHold.reset();
+    guestChartHold.reset();
     resumePaneUpdates();
     QCoreApplication::processEvents();
+    // Asked here too, as a failed open tells of no change.
+    updatePrintAction();
+    updateCopyAction();
 
     if (read) {
         m_document->setNeedsSaving(false);

@@ -13,6 +13,7 @@
 #include "mnmessages.h"
 #include "mnmultieditguestproperties.h"
 #include "mnpanetabs.h"
+#include "mnrecentplans.h"
 #include "mnschematiclistview.h"
 #include "mnsignalblocker.h"
 #include "mnstatusbar.h"
@@ -27,6 +28,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QPixmap>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 
@@ -42,7 +44,7 @@ QString absoluteNativePath(const QString &path)
 {
     if (path.isEmpty())
         return QString();
-    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    return QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
 }
 
 } // namespace
@@ -351,9 +353,25 @@ void MNMainWinImpl::updateAutoAssignActions()
     enableCommand(m_ui->m_fileMultiSeatingAction, assignable);
 }
 
-void MNMainWinImpl::updatePrintAction()
+// Print and Copy say what the top pane's page holds: a page that is behind
+// the plan (hidden since it changed, or never shown) is brought up to date
+// before it is asked. A bulk change that holds the page (an open) builds it
+// once at its end and asks again then.
+MNView *MNMainWinImpl::currentTopViewUpToDate()
 {
     MNView *view = m_topPane ? m_topPane->currentView() : nullptr;
+    // The rebuild tells the shell of its new page, which asks again.
+    if (view && view->printsWhatItBuilt() && view->isRefreshPending()
+        && !view->areUpdatesSuspended() && !m_bringingTopViewUpToDate) {
+        const QScopedValueRollback<bool> bringing(m_bringingTopViewUpToDate, true);
+        view->bringUpToDate();
+    }
+    return view;
+}
+
+void MNMainWinImpl::updatePrintAction()
+{
+    MNView *view = currentTopViewUpToDate();
     QWidget *widget = viewWidget(view);
     const QString name = widget ? widget->objectName() : QString();
     QAction *print = m_ui->m_filePrintAction;
@@ -370,7 +388,7 @@ void MNMainWinImpl::updatePrintAction()
 
 void MNMainWinImpl::updateCopyAction()
 {
-    MNView *view = m_topPane ? m_topPane->currentView() : nullptr;
+    MNView *view = currentTopViewUpToDate();
     QWidget *widget = viewWidget(view);
     const QString name = widget ? widget->objectName() : QString();
     QAction *copy = m_ui->m_editCopyAction;
@@ -397,17 +415,18 @@ void MNMainWinImpl::updateChangedDoc()
     setWindowModified(m_document->needsSaving());
 }
 
-// Open Recent opens the most recent plan other than the open one.
+// Open Recent offers the recent plans other than the open one. Entries are
+// read as the list means them (relative ones from the program's folder), and
+// one whose file is gone counts for nothing: the dialog would list none.
 void MNMainWinImpl::updateMostRecentAction()
 {
     const QString open = absoluteNativePath(m_document->path());
-    bool other = false;
-    for (const QString &path : std::as_const(m_recentPlans)) {
-        if (absoluteNativePath(path) != open) {
-            other = true;
-            break;
-        }
-    }
+    const bool other = std::any_of(m_recentPlans.cbegin(), m_recentPlans.cend(),
+                                   [&open](const QString &entry) {
+                                       const QString path = recentPlanFilePath(entry);
+                                       return !path.isEmpty() && path != open
+                                               && QFileInfo(path).isFile();
+                                   });
     enableCommand(m_ui->m_fileOpenRecentAction, other);
 }
 

@@ -12,6 +12,7 @@
 #include "mnmessages.h"
 #include "mnmultieditguestproperties.h"
 #include "mnpanetabs.h"
+#include "mnrecentplans.h"
 #include "mnseating.h"
 #include "mnstatusbar.h"
 #include "mnusersettings.h"
@@ -21,6 +22,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QPointer>
@@ -546,29 +548,54 @@ MNCommandLine MNMainWinImpl::parseCommandLine(const QStringList &arguments)
 void MNMainWinImpl::processCommandLine()
 {
     const MNCommandLine command = parseCommandLine(m_arguments);
-    if (!command.plan.isEmpty())
-        openPlanFile(command.plan, false, true);
+    if (!command.plan.isEmpty()) {
+        // Named, it stands in for the last plan whatever becomes of it.
+        m_startPlanChosen = true;
+        if (!wasAskedAtStart(command.plan)) {
+            m_startAskedPlans << command.plan;
+            openPlanFile(command.plan, false, true);
+        }
+    }
     if (!command.importFile.isEmpty()) {
         MNArrowCursor arrow;
         showImportDialog(command.importFile, command.importType);
     }
 }
 
+bool MNMainWinImpl::wasAskedAtStart(const QString &plan) const
+{
+    const QFileInfo file(plan);
+    return std::any_of(m_startAskedPlans.cbegin(), m_startAskedPlans.cend(),
+                       [&file](const QString &asked) {
+                           const QFileInfo other(asked);
+                           if (file.exists() && other.exists())
+                               return file.canonicalFilePath() == other.canonicalFilePath();
+                           return QDir::cleanPath(file.absoluteFilePath())
+                                   == QDir::cleanPath(other.absoluteFilePath());
+                       });
+}
+
 void MNMainWinImpl::showRecentPlansAtStart()
 {
+    // The last plan is the start's default: a plan asked for at this start
+    // (named, or offered and taken) is not replaced by it, even when it did
+    // not open.
+    if (m_startPlanChosen)
+        return;
+    QStringList plans;
+    for (const QString &entry : std::as_const(m_recentPlans))
+        plans << recentPlanFilePath(entry);
     const auto exists = [](const QString &path) { return QFileInfo(path).isFile(); };
     switch (userSettings()->recentShowAtStart()) {
     case 1:
-        if (std::any_of(m_recentPlans.cbegin(), m_recentPlans.cend(), exists))
+        if (std::any_of(plans.cbegin(), plans.cend(), exists))
             showRecentPlans();
         break;
     case 2:
-        // Cancel at the offer of a crashed run's plan keeps that plan closed.
-        if (!m_recentPlans.isEmpty() && exists(m_recentPlans.constFirst())
-            && (m_startOfferedPlan.isEmpty()
-                || !isSameFile(absolutePathFromAppFolder(m_recentPlans.constFirst()),
-                               m_startOfferedPlan)))
-            openPlanFile(m_recentPlans.constFirst(), false, true);
+        // A plan the start asked about already (a crashed run's plan
+        // declined) is not asked about again.
+        if (!plans.isEmpty() && exists(plans.constFirst()) && !wasAskedAtStart(plans.constFirst()))
+            openPlanFile(plans.constFirst(), false, true);
         break;
     default:
         break;

@@ -343,7 +343,7 @@ public:
     QString getExportFolder() const;
     QString getImageFolder() const;
     QString getTextureFolder() const;
-    void setPlansFolder(const QString &path);
+    void setPlansFolder(const QString &path) override;
     void setStationeryFolder(const QString &path) override;
     void setImportFolder(const QString &path);
     void setExportFolder(const QString &path);
@@ -690,6 +690,8 @@ private:
     void restoreWindowGeometry();
     void processCommandLine();
     void showRecentPlansAtStart();
+    // Whether the start already offered or tried this plan file.
+    bool wasAskedAtStart(const QString &plan) const;
     void checkPortableSettingsWritable();
     void scheduleUpdateCheck();
 
@@ -700,6 +702,7 @@ private:
     void applySeatingSettings();
     void createDragWarningFilter();
     void updateMostRecentAction();
+    MNView *currentTopViewUpToDate();
     void createScenes();
     void linkHoverMarks();
     void updateTaskToolBar(bool markModified = false);
@@ -881,6 +884,7 @@ private:
     int m_changedDocHold = 0;
     bool m_changedDocHeld = false;
     bool m_readOnly = false;
+    bool m_bringingTopViewUpToDate = false;
     // An exception stopped a command in this session; the next save asks first.
     bool m_planMayBeDamaged = false;
     QStringList m_recentPlans;
@@ -889,9 +893,13 @@ private:
     // An offer of the start (a crashed run's plan, a newer backup) opened a
     // plan: it stands in for the command line's and the last one.
     bool m_startOfferOpened = false;
-    // The crashed run's plan the start offered: whatever the answer, the
-    // start does not open it again as the last plan.
-    QString m_startOfferedPlan;
+    // The plans the start offered (a crashed run's, a newer backup's) or
+    // tried to open (the command line's): whatever the answer, no later step
+    // of the start opens one again, so no question is asked twice.
+    QStringList m_startAskedPlans;
+    // A plan was asked for at start: named on the command line, or an offer
+    // taken. The last plan does not open in its place.
+    bool m_startPlanChosen = false;
 
     QString m_plansFolder;
     QString m_stationeryFolder;

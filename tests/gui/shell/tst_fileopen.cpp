@@ -258,6 +258,8 @@ private slots:
     void recentDialogOpensTheChosenPlan();
     void backupsCommandShowsBackups();
     void backupOpensWithoutLockingIt();
+    void foundFileSetsThePlansFolderFirst_data();
+    void foundFileSetsThePlansFolderFirst();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -1138,7 +1140,7 @@ void tst_FileOpen::backupsCommandShowsBackups()
 
 // A backup chosen in File > Backups... opens without a name: the open plan's
 // lock is given up, no lock is left in the backups folder, and Save As
-// starts where the plans are.
+// starts in the folder it came from, as after File > Open.
 void tst_FileOpen::backupOpensWithoutLockingIt()
 {
     const QString backups = path(QStringLiteral("backups"));
@@ -1181,7 +1183,67 @@ void tst_FileOpen::backupOpensWithoutLockingIt()
             });
     m_window->findChild<QAction *>(QStringLiteral("m_fileSaveAsAction"))->trigger();
     MNMainWinImpl::setSaveFileDialogRunner(nullptr);
-    QCOMPARE(QDir::cleanPath(QFileInfo(proposal).absolutePath()), plans);
+    QCOMPARE(QDir::cleanPath(QFileInfo(proposal).absolutePath()), backups);
+}
+
+void tst_FileOpen::foundFileSetsThePlansFolderFirst_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("file"); // in a folder of its own
+
+    QTest::newRow("File > Find...") << "m_fileFindAction" << "found/other.mn";
+    QTest::newRow("File > Backups...")
+            << "m_fileBackupsAction" << "backups/other_2026-12-13T03-10-05.mnb";
+}
+
+// The file opened from File > Find... or File > Backups... sets the plans
+// folder to its own before it opens, as File > Open does: the question an
+// older plan asks, which may go on to Save As, already finds it there.
+void tst_FileOpen::foundFileSetsThePlansFolderFirst()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, file);
+
+    const QString chosen = path(file);
+    const QString folder = QFileInfo(chosen).absolutePath();
+    QVERIFY(QDir().mkpath(folder));
+    QFile older(testDataPath(QStringLiteral("plans/plan_v22.mn")));
+    QVERIFY(older.open(QIODevice::ReadOnly));
+    writeBytes(chosen, older.readAll());
+    m_settings->store()->setBackupDir(path(QStringLiteral("backups")));
+    const QString plans = path(QStringLiteral("plans"));
+    QVERIFY(QDir().mkpath(plans));
+    m_window->setPlansFolder(plans);
+
+    const QString asked = QStringLiteral("This plan was created with a different version");
+    QString folderWhenAsked;
+    MNMainWinImpl *window = m_window.get();
+    setMessageBoxTestHook([&](const MNMessageBoxRequest &request) {
+        m_messages << request.text;
+        if (request.text.startsWith(asked))
+            folderWhenAsked = window->getPlansFolder();
+        return int(request.buttons.indexOf(QStringLiteral("Continue")));
+    });
+    onModalDialog<MNFindPlansDlgImpl>(this, [&folder](MNFindPlansDlgImpl *dialog) {
+        auto *list = dialog->findChild<QTreeWidget *>(QStringLiteral("m_list"));
+        if (list->topLevelItemCount() == 0) {
+            dialog->findChild<QComboBox *>(QStringLiteral("m_rootComboBox"))
+                    ->setEditText(QDir::toNativeSeparators(folder));
+            dialog->findChild<QPushButton *>(QStringLiteral("m_findPushButton"))->click();
+        }
+        list->setCurrentItem(list->topLevelItem(0));
+        dialog->accept();
+    });
+    QAction *action = window->findChild<QAction *>(command);
+    QVERIFY(action);
+    action->trigger();
+
+    const QString expected = QDir::toNativeSeparators(folder) + QDir::separator();
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY2(m_messages.constFirst().startsWith(asked), qPrintable(m_messages.constFirst()));
+    QCOMPARE(folderWhenAsked, expected);
+    QCOMPARE(window->getPlansFolder(), expected);
+    QVERIFY(window->getDocument()->guestCount() > 0);
 }
 
 MN_TEST_MAIN(tst_FileOpen)

@@ -377,8 +377,11 @@ void MNFindPlansDlgImpl::accept()
     if (!folder.endsWith(QDir::separator()))
         folder += QDir::separator();
     m_plansFolder = folder;
-    if (main)
+    // Before the open, which may go on to save the plan under a new name.
+    if (main) {
+        main->setPlansFolder(folder);
         main->openPlanFile(path, openReadOnly(), true);
+    }
     MNDialog::accept();
 }
 

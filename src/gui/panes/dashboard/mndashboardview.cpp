@@ -572,7 +572,9 @@ void MNDashboardView::rebuildCharts()
     MNBusyCursor busy;
     MNUpdatesDisabler noUpdates(this);
     ++m_buildCount;
+    // Up to date from here: whoever chartsChanged tells finds nothing to rebuild.
     m_rebuildDue = false;
+    setRefreshPending(false);
     const QList<DashboardChartData> records =
             document() ? document()->dashboardChartData(false) : QList<DashboardChartData>();
 

@@ -167,6 +167,7 @@ public:
     bool hasSelectedGuests() const override { return false; }
     bool canPrint() const override { return !isEmpty(); }
     bool canCopy() const override { return !isEmpty(); }
+    bool printsWhatItBuilt() const override { return true; }
     bool canSetProximity() const override { return false; }
     bool canRotate() const override { return false; }
     bool canChangeGroup() const override { return false; }
