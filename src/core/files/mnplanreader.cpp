@@ -199,7 +199,7 @@ QString customFieldNameInFile(const QByteArray &bytes, int n)
         bool ok = false;
         const int index = values.value(QByteArrayLiteral("index")).trimmed().toInt(&ok, 10);
         indexes << (ok ? index : 0);
-        names << values.value(QByteArrayLiteral("name"));
+        names << MNXMLDocument::decoded(values.value(QByteArrayLiteral("name")));
     }
     const QSet<int> distinct(indexes.cbegin(), indexes.cend());
     const bool valid = distinct.size() == indexes.size()
@@ -222,9 +222,12 @@ QString tooLongGuestValueMessage(const MNDocument &doc, const QByteArray &bytes,
             { QByteArrayLiteral("first_name"), QByteArrayLiteral("last_name"),
               QByteArrayLiteral("display_name") },
             1024);
-    const QString guest = planGuestLabel(names.value(QByteArrayLiteral("first_name")),
-                                         names.value(QByteArrayLiteral("last_name")),
-                                         names.value(QByteArrayLiteral("display_name")));
+    // Names are percent-encoded in the file, as every text value is.
+    const auto name = [&names](const char *attribute) {
+        return MNXMLDocument::decoded(names.value(QByteArray(attribute)));
+    };
+    const QString guest =
+            planGuestLabel(name("first_name"), name("last_name"), name("display_name"));
     const QString field = planGuestFieldLabel(doc, QString::fromUtf8(prescan.refusedAttribute),
                                               [&bytes](int n) {
                                                   return customFieldNameInFile(bytes, n);

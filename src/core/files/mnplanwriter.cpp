@@ -16,6 +16,7 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #ifdef Q_OS_UNIX
@@ -128,11 +129,32 @@ QString refusalBeforeText(MNDocument &doc, const MNViewSettings &viewSettings,
             rest + MNPlanWriterPrivate::filledBlockBytes(QStringLiteral("guests"), guestBytes));
 }
 
+// What the user is told of the values written with U+FFFD in place of a
+// half of a surrogate pair alone: how many, and the guests' by name.
+QString unpairedSurrogateNotice(qsizetype values, const QStringList &named)
+{
+    if (values == 0)
+        return QString();
+    constexpr int Named = 20;
+    QString notice = QCoreApplication::translate(
+            "MNPlanWriter",
+            "%n value(s) of the plan held half of a two-part character without its other half, "
+            "which no plan file can hold: each such half was written as \"\uFFFD\".",
+            nullptr, int(std::min<qsizetype>(values, INT_MAX)));
+    if (!named.isEmpty())
+        notice += QLatin1Char('\n') + named.mid(0, Named).join(QLatin1Char('\n'));
+    if (named.size() > Named)
+        notice += QCoreApplication::translate("MNPlanWriter", "\nand %L1 more guest values")
+                          .arg(named.size() - Named);
+    return notice;
+}
+
 QByteArray buildText(MNDocument &doc, const MNViewSettings &viewSettings, const QString &savedBy,
                      const MNPlanWriteProgress &progress, int *total = nullptr,
-                     QString *guestBeyondLimits = nullptr)
+                     QString *guestBeyondLimits = nullptr, QString *notice = nullptr)
 {
     const MNDeterministicHashSeed seed;
+    const MNUnpairedSurrogateCount unpaired;
     MNPlanWriterPrivate writer(doc, progress);
     writer.writeHeader(savedBy);
     writer.writeBackgroundImage();
@@ -145,7 +167,10 @@ QByteArray buildText(MNDocument &doc, const MNViewSettings &viewSettings, const 
         *total = writer.progressTotal();
     if (guestBeyondLimits)
         *guestBeyondLimits = writer.guestBeyondLimits();
-    return writer.text();
+    QByteArray text = writer.text();
+    if (notice)
+        *notice = unpairedSurrogateNotice(unpaired.values(), writer.unpairedSurrogateValues());
+    return text;
 }
 
 QString writerText(const char *text)
@@ -307,6 +332,9 @@ QString writerFieldLabel(const MNDocument &doc, const QString &attribute)
 
 void MNPlanWriterPrivate::checkGuestLimits(const MNGuest &guest, const MNPlanTextElement &element)
 {
+    for (const QString &attribute : element.unpairedSurrogateAttributes())
+        m_unpairedValues << writerText("Guest \"%1\": \"%2\"")
+                                    .arg(writerGuestLabel(guest), writerFieldLabel(m_doc, attribute));
     if (!m_guestBeyondLimits.isEmpty())
         return;
     // The reader's own limits on one element, as it counts them.
@@ -395,8 +423,10 @@ QByteArray planFileText(MNDocument &doc, const MNViewSettings &viewSettings, con
 
 int writePlanFile(MNDocument &doc, const QString &path, const MNViewSettings &viewSettings,
                   bool isCopy, const QString &savedBy, QString *errorText,
-                  const MNPlanWriteProgress &progress)
+                  const MNPlanWriteProgress &progress, QString *notice)
 {
+    if (notice)
+        notice->clear();
     // Progress lets events run: a second write started from one of them on
     // this thread would dead-lock on the lock, so it is refused instead.
     if (!planFileLock().tryLockForWrite()) {
@@ -423,8 +453,9 @@ int writePlanFile(MNDocument &doc, const QString &path, const MNViewSettings &vi
         return finish(PlanWriteTooLarge);
     }
     QString guestBeyondLimits;
-    const QByteArray text =
-            buildText(doc, viewSettings, savedBy, progress, &total, &guestBeyondLimits);
+    QString written;
+    const QByteArray text = buildText(doc, viewSettings, savedBy, progress, &total,
+                                      &guestBeyondLimits, &written);
 
     if (const PlanTextProblem problem = planTextProblem(text); !problem.message.isEmpty()) {
         // A guest past the limits is named; a plan of too many parts by the
@@ -471,5 +502,7 @@ int writePlanFile(MNDocument &doc, const QString &path, const MNViewSettings &vi
         emit doc.eventDocumentNameChange(nativePath);
     }
     emit doc.eventModified();
+    if (notice)
+        *notice = written;
     return finish(PlanWriteOk);
 }

@@ -51,12 +51,15 @@ using MNPlanWriteProgress = std::function<void(int done, int total)>;
 // emits eventNeedsSavingChange, eventDocumentNameChange and eventModified.
 // A copy (backup, multi-seating file) leaves path and needs-saving alone and
 // emits only eventModified. Failures change neither. errorText (optional)
-// receives the system's reason for a failure.
+// receives the system's reason for a failure. notice (optional) receives,
+// after a success, what the file could not keep as the plan has it (a half
+// of a surrogate pair alone, written as U+FFFD), for the user; else empty.
 //
 // Holds the process-wide plan-file lock for the length of the write.
 int writePlanFile(MNDocument &doc, const QString &path, const MNViewSettings &viewSettings,
                   bool isCopy, const QString &savedBy, QString *errorText = nullptr,
-                  const MNPlanWriteProgress &progress = MNPlanWriteProgress());
+                  const MNPlanWriteProgress &progress = MNPlanWriteProgress(),
+                  QString *notice = nullptr);
 
 // The file's text as writePlanFile writes it (changing the document in the
 // same way, but never its path or needs-saving flag). The same plan always

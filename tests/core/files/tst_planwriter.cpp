@@ -1,4 +1,5 @@
 #include "mncontact.h"
+#include "mncustomvalues.h"
 #include "mndocument.h"
 #include "mnfloorplanobjects.h"
 #include "mngradient.h"
@@ -25,6 +26,7 @@
 #include <QHashSeed>
 #include <QImage>
 #include <QLocale>
+#include <QMap>
 #include <QPainter>
 #include <QReadWriteLock>
 #include <QRegularExpression>
@@ -278,6 +280,8 @@ private slots:
     void planTheReaderWouldRefuseIsNotWritten();
     void planPastTheFileSizeIsRefusedWithItsSize_data();
     void planPastTheFileSizeIsRefusedWithItsSize();
+    void unpairedSurrogatesAreWrittenAsReplacementAndSaid_data();
+    void unpairedSurrogatesAreWrittenAsReplacementAndSaid();
     void unwritableTargets();
     void replacedPlanKeepsGroupAndMode();
     void concurrentWriteRefused();
@@ -913,6 +917,10 @@ void tst_PlanWriter::planPastTheFileSizeIsRefusedWithItsSize_data()
     QTest::newRow("plain notes") << QStringLiteral("Arrives late, sits near the door. ") << 39000;
     QTest::newRow("notes of accents, letters and faces")
             << QString::fromUtf8("Zo\xc3\xab & \xe5\xb1\xb1 <\"\xf0\x9f\x98\x80\">\t\r\n") << 30000;
+    // A half of a pair alone is written as U+FFFD, nine characters: the
+    // quick pass sizes it as the writer writes it.
+    QTest::newRow("notes of halves of pairs alone")
+            << QString(QChar(0xD83D)) + QStringLiteral("a ") + QChar(0xDE00) << 90000;
 }
 
 // A plan whose guests' notes take the file past the size a plan is read to
@@ -946,6 +954,86 @@ void tst_PlanWriter::planPastTheFileSizeIsRefusedWithItsSize()
                             .arg(QLocale().toString(double(size) / (1 << 20), 'f', 1)));
     QCOMPARE(fileBytes(path), before);
     QVERIFY(doc.needsSaving());
+}
+
+void tst_PlanWriter::unpairedSurrogatesAreWrittenAsReplacementAndSaid_data()
+{
+    QTest::addColumn<int>("halves"); // in the guest's custom value
+    QTest::addColumn<bool>("refused");
+    // Each is written "%EF%BF%BD".
+    const int most = int(MNPlanPrescan::MaxValueBytes / 9);
+    QTest::newRow("one") << 1 << false;
+    QTest::newRow("as many as a value holds") << most << false;
+    QTest::newRow("one more than a value holds") << most + 1 << true;
+}
+
+// No UTF-8 file holds half of a surrogate pair alone: it is written as
+// U+FFFD, sized as written, and the save says which values held one.
+void tst_PlanWriter::unpairedSurrogatesAreWrittenAsReplacementAndSaid()
+{
+    QFETCH(int, halves);
+    QFETCH(bool, refused);
+    MNDocument doc;
+    const MNCustomGuestField speech(MNGuestProperty::Text, QStringLiteral("Speech"), {},
+                                    QString(), QString(), 1.0, 0);
+    doc.setCustomFields({ speech }, {}, false);
+    MNGroup *group = MNPlanBuilder(doc).group(QStringLiteral("Smith") + QChar(0xD800)
+                                              + QStringLiteral("s"));
+    MNPlanBuilder(doc)
+            .guest(QStringLiteral("Ann"), QStringLiteral("Smith"))
+            .notes(QStringLiteral("Hi ") + QChar(0xD83D))
+            .customValues({ QString(halves, QChar(0xDC00)) })
+            .group(group)
+            .add();
+    MNPlanBuilder(doc)
+            .guest(QStringLiteral("Bo"), QStringLiteral("Lee"))
+            .notes(QString::fromUtf8("\xf0\x9f\x98\x80 whole"))
+            .group(group)
+            .add();
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.mn"));
+    QString error;
+    QString notice = QStringLiteral("-");
+    const int result = writePlanFile(doc, path, MNViewSettings(), false, savedBy, &error,
+                                     MNPlanWriteProgress(), &notice);
+    if (refused) {
+        QCOMPARE(result, int(PlanWriteTooLarge));
+        QCOMPARE(error, QStringLiteral("Guest \"Ann Smith\": the value of \"Speech\" is too long "
+                                       "for a plan file: %1 characters as stored, at most %2.")
+                                .arg(QLocale().toString(qint64(halves) * 9),
+                                     QLocale().toString(qint64(MNPlanPrescan::MaxValueBytes))));
+        QVERIFY(notice.isEmpty());
+        QVERIFY(!QFile::exists(path));
+        return;
+    }
+    QCOMPARE(result, int(PlanWriteOk));
+    QCOMPARE(notice,
+             QStringLiteral("3 value(s) of the plan held half of a two-part character without "
+                            "its other half, which no plan file can hold: each such half was "
+                            "written as \"\uFFFD\".\nGuest \"Ann Smith\": \"Notes\"\n"
+                            "Guest \"Ann Smith\": \"Speech\""));
+    QVERIFY(fileBytes(path).contains(QByteArray("%EF%BF%BD").repeated(halves)));
+
+    MNDocument read;
+    MNViewSettings view;
+    bool differentVersion = false;
+    bool alignmentChanged = false;
+    QCOMPARE(readPlanFile(read, path, view, differentVersion, alignmentChanged, &error),
+             int(PlanReadOk));
+    QMap<QString, QString> notes;
+    for (const MNGuest *guest : read.guests())
+        notes.insert(guest->lastName(), guest->notes());
+    QCOMPARE(notes.value(QStringLiteral("Smith")), QStringLiteral("Hi \uFFFD"));
+    QCOMPARE(notes.value(QStringLiteral("Lee")), QString::fromUtf8("\xf0\x9f\x98\x80 whole"));
+    QVERIFY(read.findGroupByName(QStringLiteral("Smith\uFFFDs")));
+    const MNCustomGuestField *field = read.customFieldById(0);
+    QVERIFY(field);
+    for (const MNGuest *guest : read.guests()) {
+        if (guest->lastName() == QLatin1String("Smith"))
+            QCOMPARE(guest->customValues().value(*field).toString(),
+                     QString(halves, QChar(QChar::ReplacementCharacter)));
+    }
 }
 
 void tst_PlanWriter::failedWriteKeepsEarlierFile_data()
