@@ -7,6 +7,8 @@
 #include "mnplanprescan.h"
 #include "mnplanreaderprivate.h"
 #include "mnplantree.h"
+#include "mnplanwriter.h"
+#include "mntextfileencoding.h"
 #include "mnxmldocument.h"
 #include "mnxmlscan.h"
 
@@ -22,6 +24,8 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <cctype>
 
 namespace {
@@ -37,13 +41,69 @@ const QString PlanEndTag = QStringLiteral("</root>");
 // The document type must appear in this much of the file's start.
 constexpr qint64 HeaderBytes = 4096;
 
+// The byte-order mark the bytes begin with, and its size; nothing without one.
+std::optional<std::pair<QByteArray, int>> planMark(QByteArrayView head)
+{
+    const std::optional<MNTextFileEncoding> shown = unicodeEncodingShown(head.first(
+            std::min<qsizetype>(head.size(), 4)));
+    if (!shown || !shown->byteOrderMark)
+        return std::nullopt;
+    const int size = shown->name == "UTF-8" ? 3 : shown->name.startsWith("UTF-16") ? 2 : 4;
+    return std::make_pair(shown->name, size);
+}
+
+// The encoding the first four bytes of a plan's text show by their zero
+// bytes: its markup begins with ASCII ("<", or blanks), which each Unicode
+// encoding writes in its own pattern. Empty for none of them.
+QByteArray planTextPattern(QByteArrayView text)
+{
+    if (text.size() < 4)
+        return QByteArray();
+    const bool z0 = text.at(0) == 0, z1 = text.at(1) == 0, z2 = text.at(2) == 0,
+               z3 = text.at(3) == 0;
+    if (!z0 && !z1 && !z2 && !z3)
+        return QByteArrayLiteral("UTF-8");
+    if (!z0 && z1 && z2 && z3)
+        return QByteArrayLiteral("UTF-32LE");
+    if (z0 && z1 && z2 && !z3)
+        return QByteArrayLiteral("UTF-32BE");
+    if (!z0 && z1 && !z2 && z3)
+        return QByteArrayLiteral("UTF-16LE");
+    if (z0 && !z1 && z2 && !z3)
+        return QByteArrayLiteral("UTF-16BE");
+    return QByteArray();
+}
+
+// Why a file whose byte-order mark names another encoding than its text is
+// written in is refused; empty when it has no mark or its text agrees. Read
+// by the mark, such a file would be other characters than were written.
+QString planMarkContradiction(QByteArrayView head)
+{
+    const auto mark = planMark(head);
+    if (!mark)
+        return QString();
+    const QByteArray text = planTextPattern(head.sliced(mark->second));
+    if (text == mark->first)
+        return QString();
+    const QString named = QString::fromLatin1(mark->first);
+    if (text.isEmpty())
+        return QCoreApplication::translate("MNPlanReader",
+                                           "The file begins with the byte-order mark of %1, but "
+                                           "its text is not written in %1.")
+                .arg(named);
+    return QCoreApplication::translate("MNPlanReader",
+                                       "The file begins with the byte-order mark of %1, but its "
+                                       "text is written in %2.")
+            .arg(named, QString::fromLatin1(text));
+}
+
 // True when the file's start names the plan document type, so a large file of
 // another kind is turned away before it is read whole.
 bool hasPlanHeader(QFile &file)
 {
     const QByteArray head = file.peek(HeaderBytes);
-    // UTF-16 text is left to the parser to judge.
-    if (head.startsWith("\xff\xfe") || head.startsWith("\xfe\xff"))
+    // Text of 16 or 32 bits, its mark agreeing, is left to the parser.
+    if (const auto mark = planMark(head); mark && mark->first != "UTF-8")
         return true;
     const qsizetype at = head.indexOf("<!DOCTYPE");
     if (at < 0)
@@ -286,6 +346,11 @@ int readPlanFile(MNDocument &doc, const QString &path, MNViewSettings &viewSetti
                       errorText);
         return PlanReadBadFormat;
     }
+    if (const QString contradiction = planMarkContradiction(file.peek(16));
+        !contradiction.isEmpty()) {
+        reportRefusal(contradiction, errorText);
+        return PlanReadBadFormat;
+    }
     if (!hasPlanHeader(file)) {
         // A start that is not even XML still gets the parser's words; one that
         // is merely cut short is some other XML file.
@@ -374,6 +439,21 @@ int readPlanFile(MNDocument &doc, const QString &path, MNViewSettings &viewSetti
     }
     if (fileVersion)
         *fileVersion = version;
+
+    // Every guest is written with a value of every field: a plan of more
+    // fields than a guest element holds could not be saved again.
+    if (const qsizetype fields = root.childElement(QStringLiteral("guest_custom_fields"))
+                                         .elementsByTagName(QStringLiteral("guest_custom_field"))
+                                         .size();
+        fields > MNPlanMaxCustomFields) {
+        reportRefusal(QCoreApplication::translate("MNPlanReader",
+                                                  "The plan has %L1 custom fields, more than a "
+                                                  "plan file keeps for every guest: at most %L2.")
+                              .arg(qint64(fields))
+                              .arg(MNPlanMaxCustomFields),
+                      errorText);
+        return PlanReadBadFormat;
+    }
 
     // From here on the read does not fail.
     doc.clear(true, true);

@@ -83,6 +83,10 @@ void prepareDocument(MNDocument &doc)
     doc.pruneUnusedPictures();
     if (doc.id().isEmpty())
         doc.assignNewDocId();
+    // Every value the reader would give a colour has its colour in the file:
+    // a plan read and saved again is written as it was, and the limits are
+    // checked on all the writer writes.
+    doc.updateVisualizationColours(false);
 }
 
 // The file is too large to be a plan: the reader's words, for a file of so
@@ -107,6 +111,13 @@ QString refusalBeforeText(MNDocument &doc, const MNViewSettings &viewSettings,
     MNPlanWriterPrivate writer(doc, MNPlanWriteProgress());
     if (total)
         *total = writer.progressTotal();
+    // The reader's own words: it refuses such a plan for the same reason.
+    if (doc.customFields().size() > MNPlanMaxCustomFields)
+        return QCoreApplication::translate("MNPlanReader",
+                                           "The plan has %L1 custom fields, more than a plan "
+                                           "file keeps for every guest: at most %L2.")
+                .arg(qint64(doc.customFields().size()))
+                .arg(MNPlanMaxCustomFields);
     if (writer.guestsSurelyWithinLimits())
         return QString();
     const qsizetype guestBytes = writer.sizeGuests();
@@ -329,6 +340,10 @@ QString writerFieldLabel(const MNDocument &doc, const QString &attribute)
 }
 
 } // namespace
+
+static_assert(MNPlanMaxCustomFields + MNPlanGuestOwnAttributes
+                      == MNXmlLimits().maxElementAttributes,
+              "a guest with every custom field fits one element");
 
 void MNPlanWriterPrivate::checkGuestLimits(const MNGuest &guest, const MNPlanTextElement &element)
 {

@@ -36,6 +36,13 @@ enum MNPlanWriteResult {
     PlanWriteTooLarge = 7
 };
 
+// A guest is written with at most this many attributes of its own, and one
+// value for every custom field of the plan; one element holds at most
+// MNXmlLimits::maxElementAttributes. So a plan of more custom fields than
+// MNPlanMaxCustomFields cannot be written, and the reader refuses it.
+constexpr int MNPlanGuestOwnAttributes = 22;
+constexpr int MNPlanMaxCustomFields = 256 - MNPlanGuestOwnAttributes;
+
 // Called with the objects written so far and the total; the main window
 // forwards it to the status bar.
 using MNPlanWriteProgress = std::function<void(int done, int total)>;

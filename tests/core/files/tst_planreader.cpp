@@ -2,6 +2,7 @@
 // defaults, damaged values and indexes, the plan of every older version and
 // the conversions it needs.
 #include "mnplanreader.h"
+#include "mnplanwriter.h"
 
 #include "mndocument.h"
 #include "mnfloorplanobjects.h"
@@ -22,7 +23,9 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QImage>
+#include <QLocale>
 #include <QSignalSpy>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -86,6 +89,10 @@ private slots:
     void resultCodes_data();
     void resultCodes();
     void failedReadKeepsThePlan();
+    void byteOrderMarks_data();
+    void byteOrderMarks();
+    void customFieldsAGuestHolds_data();
+    void customFieldsAGuestHolds();
     void versions_data();
     void versions();
     void unnamedSuffixes_data();
@@ -175,6 +182,94 @@ void TestPlanReader::resultCodes()
     QCOMPARE(readPlanFile(doc, m_dir.filePath(QStringLiteral("missing.mn")), vs, differentVersion,
                           alignment),
              int(PlanReadCannotOpen));
+}
+
+void TestPlanReader::byteOrderMarks_data()
+{
+    QTest::addColumn<QByteArray>("mark");
+    QTest::addColumn<QByteArray>("encoding"); // of the text
+    QTest::addColumn<QString>("refusal");     // empty: read
+
+    const QList<std::pair<const char *, QByteArray>> marks {
+        { "UTF-8", QByteArray("\xef\xbb\xbf") },
+        { "UTF-16LE", QByteArray("\xff\xfe") },
+        { "UTF-16BE", QByteArray("\xfe\xff") },
+        { "UTF-32LE", QByteArray("\xff\xfe\x00\x00", 4) },
+        { "UTF-32BE", QByteArray("\x00\x00\xfe\xff", 4) },
+    };
+    QTest::newRow("UTF-8 without a mark") << QByteArray() << QByteArray("UTF-8") << QString();
+    // Every text under every mark: its own is read, any other refused.
+    for (const auto &[markName, mark] : marks) {
+        for (const auto &[textName, unused] : marks) {
+            const bool own = qstrcmp(markName, textName) == 0;
+            QTest::addRow("%s text under the mark of %s", textName, markName)
+                    << mark << QByteArray(textName)
+                    << (own ? QString()
+                            : QStringLiteral("The file begins with the byte-order mark of %1, but "
+                                             "its text is written in %2.")
+                                      .arg(QLatin1String(markName), QLatin1String(textName)));
+        }
+    }
+}
+
+void TestPlanReader::byteOrderMarks()
+{
+    QFETCH(QByteArray, mark);
+    QFETCH(QByteArray, encoding);
+    QFETCH(QString, refusal);
+
+    const QString text = QString::fromUtf8(
+            plan(" <guests>\n  <guest first_name=\"Zo%C3%AB\" last_name=\"Lee\"/>\n </guests>\n"));
+    QStringEncoder encoder(encoding.constData());
+    QVERIFY(encoder.isValid());
+    const QString path = write(QStringLiteral("marked.mn"), mark + QByteArray(encoder(text)));
+    Read read(path);
+    if (refusal.isEmpty()) {
+        QCOMPARE(read.result, int(PlanReadOk));
+        QCOMPARE(names(read.doc.guests()), QStringList { QStringLiteral("Zo\u00eb") });
+        return;
+    }
+    QCOMPARE(read.result, int(PlanReadBadFormat));
+    QCOMPARE(read.error, refusal);
+    QCOMPARE(read.doc.guestCount(), 0);
+}
+
+void TestPlanReader::customFieldsAGuestHolds_data()
+{
+    QTest::addColumn<int>("fields");
+    QTest::newRow("as many as a guest holds") << MNPlanMaxCustomFields;
+    QTest::newRow("one more") << MNPlanMaxCustomFields + 1;
+}
+
+// Every guest is written with a value of every field: a file of more fields
+// than a guest element holds would open and never save, so it is refused.
+void TestPlanReader::customFieldsAGuestHolds()
+{
+    QFETCH(int, fields);
+    QByteArray body = " <guest_custom_fields>\n";
+    for (int i = 0; i < fields; ++i)
+        body += "  <guest_custom_field type=\"1\" name=\"F" + QByteArray::number(i)
+                + "\" index=\"" + QByteArray::number(i) + "\"/>\n";
+    body += " </guest_custom_fields>\n <guests>\n  <guest first_name=\"Ann\" last_name=\"Lee\"/>\n"
+            " </guests>\n";
+    const QString path = write(QStringLiteral("fields.mn"), plan(body));
+    Read read(path);
+    if (fields > MNPlanMaxCustomFields) {
+        QCOMPARE(read.result, int(PlanReadBadFormat));
+        QCOMPARE(read.error,
+                 QStringLiteral("The plan has %1 custom fields, more than a plan file keeps for "
+                                "every guest: at most %2.")
+                         .arg(QLocale().toString(fields),
+                              QLocale().toString(MNPlanMaxCustomFields)));
+        return;
+    }
+    QCOMPARE(read.result, int(PlanReadOk));
+    QCOMPARE(read.doc.customFields().size(), fields);
+    // And saves again.
+    QString error;
+    QCOMPARE(writePlanFile(read.doc, m_dir.filePath(QStringLiteral("again.mn")), read.vs, false,
+                           QStringLiteral("test"), &error),
+             int(PlanWriteOk));
 }
 
 void TestPlanReader::failedReadKeepsThePlan()

@@ -244,10 +244,7 @@ void buildPlanAtLimit(MNDocument &doc, const QString &kind, int over)
         QVERIFY(entries >= 0);
         doc.setGuestFilter(QList<MNGuest *>(entries, doc.guests().constFirst()));
     } else if (kind == QLatin1String("guest values")) {
-        MNDocument probe;
-        addVera(probe);
-        const qsizetype own = countWritten(probe).guestAttributes.constLast();
-        const qsizetype values = MNXmlLimits().maxElementAttributes + over - own;
+        const qsizetype values = MNPlanMaxCustomFields + over;
         QList<MNCustomGuestField> fields;
         for (int slot = 0; slot < values; ++slot)
             fields << textField(QStringLiteral("Field %1").arg(slot), slot);
@@ -842,13 +839,14 @@ void tst_PlanWriter::planTheReaderWouldRefuseIsNotWritten_data()
                                      .arg(number(MNPlanPrescan::MaxAttributes + 1),
                                           number(MNPlanPrescan::MaxAttributes)),
                              QStringLiteral("Most of them are in <guest> elements") };
-    QTest::newRow("values of one guest just within") << "guest values" << 0 << QStringList();
-    QTest::newRow("too many values in one guest")
+    // A guest holds a value of every field beside its own attributes.
+    QTest::newRow("custom fields just within") << "guest values" << 0 << QStringList();
+    QTest::newRow("more custom fields than a guest holds")
             << "guest values" << 1
-            << QStringList { QStringLiteral("Guest \"Vera Long\" has too many values for a plan "
-                                            "file: %1, at most %2")
-                                     .arg(number(MNXmlLimits().maxElementAttributes + 1),
-                                          number(MNXmlLimits().maxElementAttributes)) };
+            << QStringList { QStringLiteral("The plan has %1 custom fields, more than a plan file "
+                                            "keeps for every guest: at most %2.")
+                                     .arg(number(MNPlanMaxCustomFields + 1),
+                                          number(MNPlanMaxCustomFields)) };
 }
 
 // The writer never leaves a file its reader refuses: a plan past one of the
@@ -871,7 +869,10 @@ void tst_PlanWriter::planTheReaderWouldRefuseIsNotWritten()
     else if (kind == QLatin1String("attributes"))
         QCOMPARE(counts.attributes, MNPlanPrescan::MaxAttributes + over);
     else if (kind == QLatin1String("guest values"))
-        QCOMPARE(counts.guestAttributes.constLast(), MNXmlLimits().maxElementAttributes + over);
+        QCOMPARE(doc.customFields().size(), MNPlanMaxCustomFields + over);
+    // No guest is written with more values than one element holds.
+    QVERIFY(*std::max_element(counts.guestAttributes.cbegin(), counts.guestAttributes.cend())
+            <= MNXmlLimits().maxElementAttributes);
     QVERIFY(counts.elements <= MNPlanPrescan::MaxElements || kind == QLatin1String("elements"));
     QVERIFY(counts.attributes <= MNPlanPrescan::MaxAttributes
             || kind == QLatin1String("attributes"));
@@ -904,6 +905,12 @@ void tst_PlanWriter::planTheReaderWouldRefuseIsNotWritten()
     const MNGuest *last = read.guests().constLast();
     QCOMPARE(last->special(), doc.guests().constLast()->special());
     QCOMPARE(last->customValues(), doc.guests().constLast()->customValues());
+
+    // Opened, the plan saves again as it was: the writer adds nothing of its
+    // own (no colour for a value the file had none for) past the limit.
+    const QString again = dir.filePath(QStringLiteral("again.mn"));
+    QCOMPARE(writePlanFile(read, again, view, false, savedBy, &error), int(PlanWriteOk));
+    QCOMPARE(fileBytes(again), fileBytes(path));
 }
 
 void tst_PlanWriter::planPastTheFileSizeIsRefusedWithItsSize_data()
