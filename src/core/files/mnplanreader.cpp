@@ -3,6 +3,7 @@
 #include "mnplanreader.h"
 
 #include "mndocument.h"
+#include "mnguestproperty.h"
 #include "mnplanguestnames.h"
 #include "mnplanprescan.h"
 #include "mnplanreaderprivate.h"
@@ -440,19 +441,31 @@ int readPlanFile(MNDocument &doc, const QString &path, MNViewSettings &viewSetti
     if (fileVersion)
         *fileVersion = version;
 
-    // Every guest is written with a value of every field: a plan of more
-    // fields than a guest element holds could not be saved again.
-    if (const qsizetype fields = root.childElement(QStringLiteral("guest_custom_fields"))
-                                         .elementsByTagName(QStringLiteral("guest_custom_field"))
-                                         .size();
-        fields > MNPlanMaxCustomFields) {
+    // What the plan could hold and never save again is refused, not cut:
+    // every guest is written with a value of every field, and a field's
+    // values to choose from are kept up to a limit.
+    const QList<MNPlanElement> fieldElements =
+            root.childElement(QStringLiteral("guest_custom_fields"))
+                    .elementsByTagName(QStringLiteral("guest_custom_field"));
+    if (fieldElements.size() > MNPlanMaxCustomFields) {
         reportRefusal(QCoreApplication::translate("MNPlanReader",
                                                   "The plan has %L1 custom fields, more than a "
                                                   "plan file keeps for every guest: at most %L2.")
-                              .arg(qint64(fields))
+                              .arg(qint64(fieldElements.size()))
                               .arg(MNPlanMaxCustomFields),
                       errorText);
         return PlanReadBadFormat;
+    }
+    for (const MNPlanElement &field : fieldElements) {
+        if (field.toInt(QStringLiteral("type"), 0) != MNGuestProperty::Selection)
+            continue;
+        const QStringList values =
+                field.stringList(QStringLiteral("selections"), MNPlanMaxSelectionValues + 1);
+        if (values.size() > MNPlanMaxSelectionValues) {
+            reportRefusal(planTooManySelectionsText(field.string(QStringLiteral("name"))),
+                          errorText);
+            return PlanReadBadFormat;
+        }
     }
 
     // From here on the read does not fail.

@@ -2,6 +2,7 @@
 
 #include "mndocument.h"
 #include "mnguest.h"
+#include "mnguestproperty.h"
 #include "mnplanguestnames.h"
 #include "mnplanprescan.h"
 #include "mnplanwriterprivate.h"
@@ -118,6 +119,11 @@ QString refusalBeforeText(MNDocument &doc, const MNViewSettings &viewSettings,
                                            "file keeps for every guest: at most %L2.")
                 .arg(qint64(doc.customFields().size()))
                 .arg(MNPlanMaxCustomFields);
+    for (const MNCustomGuestField &field : doc.customFields()) {
+        if (field.type() == MNGuestProperty::Selection
+            && field.allowedValues().size() > MNPlanMaxSelectionValues)
+            return planTooManySelectionsText(field.name());
+    }
     if (writer.guestsSurelyWithinLimits())
         return QString();
     const qsizetype guestBytes = writer.sizeGuests();
@@ -378,6 +384,15 @@ void MNPlanWriterPrivate::checkGuestLimits(const MNGuest &guest, const MNPlanTex
             return;
         }
     }
+}
+
+QString planTooManySelectionsText(const QString &fieldName)
+{
+    return QCoreApplication::translate("MNPlanReader",
+                                       "The custom field \"%1\" has more values to choose from "
+                                       "than a plan file keeps: at most %L2.")
+            .arg(fieldName)
+            .arg(MNPlanMaxSelectionValues);
 }
 
 QReadWriteLock &planFileLock()

@@ -42,6 +42,12 @@ enum MNPlanWriteResult {
 // MNPlanMaxCustomFields cannot be written, and the reader refuses it.
 constexpr int MNPlanGuestOwnAttributes = 22;
 constexpr int MNPlanMaxCustomFields = 256 - MNPlanGuestOwnAttributes;
+// The values to choose from of one Selection field that a plan file keeps
+// (their proximities take a square of them); a plan of more is neither
+// written nor read.
+constexpr int MNPlanMaxSelectionValues = 1000;
+// Why: the field by name, and the limit.
+QString planTooManySelectionsText(const QString &fieldName);
 
 // Called with the objects written so far and the total; the main window
 // forwards it to the status bar.

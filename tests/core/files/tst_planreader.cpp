@@ -5,6 +5,7 @@
 #include "mnplanwriter.h"
 
 #include "mndocument.h"
+#include "mnguestproperty.h"
 #include "mnfloorplanobjects.h"
 #include "mngroup.h"
 #include "mnguest.h"
@@ -237,35 +238,59 @@ void TestPlanReader::byteOrderMarks()
 void TestPlanReader::customFieldsAGuestHolds_data()
 {
     QTest::addColumn<int>("fields");
-    QTest::newRow("as many as a guest holds") << MNPlanMaxCustomFields;
-    QTest::newRow("one more") << MNPlanMaxCustomFields + 1;
+    QTest::addColumn<int>("selections"); // of the last field, a Selection field
+    QTest::addColumn<QString>("refusal"); // empty: read
+
+    const QLocale locale;
+    QTest::newRow("as many fields as a guest holds") << MNPlanMaxCustomFields << 3 << QString();
+    QTest::newRow("one field more")
+            << MNPlanMaxCustomFields + 1 << 3
+            << QStringLiteral("The plan has %1 custom fields, more than a plan file keeps for "
+                              "every guest: at most %2.")
+                       .arg(locale.toString(MNPlanMaxCustomFields + 1),
+                            locale.toString(MNPlanMaxCustomFields));
+    QTest::newRow("as many values to choose from as are kept")
+            << 2 << MNPlanMaxSelectionValues << QString();
+    QTest::newRow("one value more")
+            << 2 << MNPlanMaxSelectionValues + 1
+            << QStringLiteral("The custom field \"Choice\" has more values to choose from than a "
+                              "plan file keeps: at most %1.")
+                       .arg(locale.toString(MNPlanMaxSelectionValues));
 }
 
-// Every guest is written with a value of every field: a file of more fields
-// than a guest element holds would open and never save, so it is refused.
+// What a plan would hold and never save again (each guest is written with a
+// value of every field) or save only in part is refused, never cut short;
+// what is read saves again.
 void TestPlanReader::customFieldsAGuestHolds()
 {
     QFETCH(int, fields);
+    QFETCH(int, selections);
+    QFETCH(QString, refusal);
     QByteArray body = " <guest_custom_fields>\n";
-    for (int i = 0; i < fields; ++i)
+    for (int i = 0; i + 1 < fields; ++i)
         body += "  <guest_custom_field type=\"1\" name=\"F" + QByteArray::number(i)
                 + "\" index=\"" + QByteArray::number(i) + "\"/>\n";
+    QByteArrayList values;
+    for (int v = 0; v < selections; ++v)
+        values << "v" + QByteArray::number(v);
+    body += "  <guest_custom_field type=\"" + QByteArray::number(int(MNGuestProperty::Selection))
+            + "\" name=\"Choice\" index=\"" + QByteArray::number(fields - 1)
+            + "\" selections=\"" + values.join("%2C") + "\"/>\n";
     body += " </guest_custom_fields>\n <guests>\n  <guest first_name=\"Ann\" last_name=\"Lee\"/>\n"
             " </guests>\n";
     const QString path = write(QStringLiteral("fields.mn"), plan(body));
     Read read(path);
-    if (fields > MNPlanMaxCustomFields) {
+    if (!refusal.isEmpty()) {
         QCOMPARE(read.result, int(PlanReadBadFormat));
-        QCOMPARE(read.error,
-                 QStringLiteral("The plan has %1 custom fields, more than a plan file keeps for "
-                                "every guest: at most %2.")
-                         .arg(QLocale().toString(fields),
-                              QLocale().toString(MNPlanMaxCustomFields)));
+        QCOMPARE(read.error, refusal);
+        QCOMPARE(read.doc.customFields().size(), 0);
         return;
     }
     QCOMPARE(read.result, int(PlanReadOk));
     QCOMPARE(read.doc.customFields().size(), fields);
-    // And saves again.
+    const MNCustomGuestField *choice = read.doc.customFieldById(fields - 1);
+    QVERIFY(choice);
+    QCOMPARE(choice->allowedValues().size(), selections);
     QString error;
     QCOMPARE(writePlanFile(read.doc, m_dir.filePath(QStringLiteral("again.mn")), read.vs, false,
                            QStringLiteral("test"), &error),
