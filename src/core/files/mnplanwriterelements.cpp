@@ -545,12 +545,15 @@ MNPlanTextElement MNPlanWriterPrivate::guestElement(const MNGuest &guest, bool s
     e.setInt(QStringLiteral("image"), m_doc.guestPicturePixmapIndex(guest.picture()));
     if (group && groupPosition >= 0)
         e.setInt(QStringLiteral("group"), groupPosition);
-    // In slot order, each under its field's id counted from 1.
+    // In slot order, each under its field's id counted from 1. A guest made
+    // before a field was added has no slot for it yet: written empty, as
+    // the reader gives it one, so a plan read saves as it was written.
     const QList<QVariant> values = MNCustomValueSlots::of(guest);
-    while (m_valueNames.size() < values.size())
+    const qsizetype slotCount = std::max(values.size(), m_doc.customFields().size());
+    while (m_valueNames.size() < slotCount)
         m_valueNames.append(QStringLiteral("custom_value_%1").arg(m_valueNames.size() + 1));
-    for (int k = 0; k < values.size(); ++k)
-        e.setString(m_valueNames.at(k), values.at(k).toString());
+    for (qsizetype k = 0; k < slotCount; ++k)
+        e.setString(m_valueNames.at(k), values.value(k).toString());
     return e;
 }
 

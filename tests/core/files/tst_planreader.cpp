@@ -203,12 +203,17 @@ void TestPlanReader::byteOrderMarks_data()
     for (const auto &[markName, mark] : marks) {
         for (const auto &[textName, unused] : marks) {
             const bool own = qstrcmp(markName, textName) == 0;
+            QString refusal = own ? QString()
+                                  : QStringLiteral("The file begins with the byte-order mark of "
+                                                   "%1, but its text is written in %2.")
+                                            .arg(QLatin1String(markName), QLatin1String(textName));
+            // UTF-16LE's mark and the two zero bytes UTF-32BE text opens
+            // with are UTF-32LE's mark, and what follows is no text at all.
+            if (qstrcmp(markName, "UTF-16LE") == 0 && qstrcmp(textName, "UTF-32BE") == 0)
+                refusal = QStringLiteral("The file begins with the byte-order mark of UTF-32LE, "
+                                         "but its text is not written in UTF-32LE.");
             QTest::addRow("%s text under the mark of %s", textName, markName)
-                    << mark << QByteArray(textName)
-                    << (own ? QString()
-                            : QStringLiteral("The file begins with the byte-order mark of %1, but "
-                                             "its text is written in %2.")
-                                      .arg(QLatin1String(markName), QLatin1String(textName)));
+                    << mark << QByteArray(textName) << refusal;
         }
     }
 }
