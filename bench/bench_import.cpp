@@ -3,7 +3,8 @@
 // grid, and refilling the field combos of 200 columns; the page shown on
 // plain lists of 10,000 to 1,000,000 rows, on 64 MB text of hostile shapes
 // and on workbooks below and above the cell limit, with the peak memory of
-// each (run one case per process for a clean peak); and the path a user
+// each (run one case per process for a clean peak), and on millions of
+// records that hold nothing; and the path a user
 // takes after that: Next (the run, with events handled as the window does)
 // and OK, for CSV and workbook lists of several sizes into an empty plan.
 #include "mnbenchmain.h"
@@ -358,6 +359,29 @@ void BM_HostileTextInWizard(benchmark::State &state)
     showWizardOn(state, path, -1);
 }
 BENCHMARK(BM_HostileTextInWizard)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+
+// Millions of records that hold nothing through the wizard: 2,000,000 lines
+// of 30 commas with one guest after them (the commas are skipped), and
+// 8,000,000 rows of one empty quoted field (rows of one empty cell).
+void BM_BlankRecordsInWizard(benchmark::State &state)
+{
+    QString path;
+    if (state.range(0) == 0) {
+        path = hostileText(QStringLiteral("commas.csv"),
+                           "First name,Last name\n"
+                                   + QByteArray(30, ',').append('\n').repeated(2000000)
+                                   + "Ann,Smith\n");
+        state.SetLabel("2,000,000 lines of 30 commas and one guest");
+        showWizardOn(state, path, 1);
+    } else {
+        path = hostileText(QStringLiteral("emptyquoted.csv"),
+                           QByteArray("\"\"\n").repeated(8000000));
+        state.SetLabel("8,000,000 rows of one empty quoted field");
+        showWizardOn(state, path, -1);
+    }
+}
+BENCHMARK(BM_BlankRecordsInWizard)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)
         ->Iterations(1);
 
 // A workbook of rows x 20 real cells, written once per run.

@@ -19,7 +19,10 @@ bool isSpace(char c)
 // no declaration of another encoding.
 bool isUtf8(const QByteArray &bytes)
 {
-    if (bytes.startsWith("\xff\xfe") || bytes.startsWith("\xfe\xff"))
+    // Marks of UTF-16 and UTF-32 (whose little-endian mark begins as
+    // UTF-16's does).
+    if (bytes.startsWith("\xff\xfe") || bytes.startsWith("\xfe\xff")
+        || bytes.startsWith(QByteArrayView("\x00\x00\xfe\xff", 4)))
         return false;
     const qsizetype start = bytes.startsWith("\xef\xbb\xbf") ? 3 : 0;
     if (!QByteArrayView(bytes).sliced(start).startsWith("<?xml"))

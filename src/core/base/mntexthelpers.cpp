@@ -384,19 +384,103 @@ QString singleLine(const QString &text)
     return result.trimmed();
 }
 
-void percentEncode(QString &text)
+namespace {
+
+bool percentUnreserved(char16_t u)
 {
-    // With nothing excluded or included, Qt leaves exactly the unreserved
-    // characters and writes upper-case digits. Most values hold nothing else
-    // and stay as they are, without a copy.
-    const auto unreserved = [](QChar c) {
-        const char16_t u = c.unicode();
-        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9')
-                || u == u'-' || u == u'.' || u == u'_' || u == u'~';
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9')
+            || u == u'-' || u == u'.' || u == u'_' || u == u'~';
+}
+
+} // namespace
+
+bool unpairedSurrogateAt(QStringView text, qsizetype i)
+{
+    const QChar c = text.at(i);
+    if (c.isHighSurrogate())
+        return i + 1 >= text.size() || !text.at(i + 1).isLowSurrogate();
+    if (c.isLowSurrogate())
+        return i == 0 || !text.at(i - 1).isHighSurrogate();
+    return false;
+}
+
+int utf8CharacterBytes(QStringView text, qsizetype &i)
+{
+    const char16_t c = text.at(i).unicode();
+    if (c < 0x80)
+        return 1;
+    if (c < 0x800)
+        return 2;
+    if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+        ++i;
+        return 4;
+    }
+    return 3;
+}
+
+qsizetype percentEncodedSize(QStringView text)
+{
+    qsizetype size = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        size += percentUnreserved(text.at(i).unicode()) ? 1 : 3 * utf8CharacterBytes(text, i);
+    return size;
+}
+
+bool percentEncode(QString &text)
+{
+    // Most values hold only unreserved characters and stay as they are,
+    // without a copy.
+    if (std::all_of(text.cbegin(), text.cend(),
+                    [](QChar c) { return percentUnreserved(c.unicode()); }))
+        return false;
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    const QStringView in(text);
+    QString out(percentEncodedSize(in), Qt::Uninitialized);
+    char16_t *at = reinterpret_cast<char16_t *>(out.data());
+    const auto put = [&at](uchar byte) {
+        *at++ = u'%';
+        *at++ = char16_t(Digits[byte >> 4]);
+        *at++ = char16_t(Digits[byte & 0xF]);
     };
-    if (std::all_of(text.cbegin(), text.cend(), unreserved))
-        return;
-    text = QString::fromLatin1(QUrl::toPercentEncoding(text));
+    bool replaced = false;
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        const char16_t c = in.at(i).unicode();
+        if (percentUnreserved(c)) {
+            *at++ = c;
+            continue;
+        }
+        char32_t code = c;
+        const qsizetype start = i;
+        const int bytes = utf8CharacterBytes(in, i);
+        if (i > start) {
+            code = QChar::surrogateToUcs4(c, in.at(i).unicode());
+        } else if (QChar::isSurrogate(c)) {
+            code = 0xFFFD;
+            replaced = true;
+        }
+        switch (bytes) {
+        case 1:
+            put(uchar(code));
+            break;
+        case 2:
+            put(uchar(0xC0 | (code >> 6)));
+            put(uchar(0x80 | (code & 0x3F)));
+            break;
+        case 3:
+            put(uchar(0xE0 | (code >> 12)));
+            put(uchar(0x80 | ((code >> 6) & 0x3F)));
+            put(uchar(0x80 | (code & 0x3F)));
+            break;
+        default:
+            put(uchar(0xF0 | (code >> 18)));
+            put(uchar(0x80 | ((code >> 12) & 0x3F)));
+            put(uchar(0x80 | ((code >> 6) & 0x3F)));
+            put(uchar(0x80 | (code & 0x3F)));
+            break;
+        }
+    }
+    text = std::move(out);
+    return replaced;
 }
 
 void percentDecode(QString &text)

@@ -100,9 +100,19 @@ QString singleLine(const QString &text);
 // The first non-empty fields of text split at separator, at most maxFields,
 // as views: a long text is looked at only as far as needed and never copied.
 QList<QStringView> leadingFields(QStringView text, QChar separator, qsizetype maxFields);
+// The UTF-8 bytes of the character at i, which moves to the last unit it
+// takes. Half of a surrogate pair standing alone has no UTF-8 form: it is
+// written as U+FFFD, three bytes (see unpairedSurrogateAt). Every measure of
+// written text counts with this.
+int utf8CharacterBytes(QStringView text, qsizetype &i);
+// Whether the unit at i is half of a surrogate pair without its other half.
+bool unpairedSurrogateAt(QStringView text, qsizetype i);
 // RFC 3986 percent-encoding of the UTF-8 bytes, in place; only A-Z a-z 0-9
-// "-._~" stay as they are.
-void percentEncode(QString &text);
+// "-._~" stay as they are. A half of a surrogate pair alone is encoded as
+// U+FFFD; the result tells whether there was one.
+bool percentEncode(QString &text);
+// The characters percentEncode makes of the text.
+qsizetype percentEncodedSize(QStringView text);
 // Reverses percentEncode in place. A "%" not followed by two hexadecimal
 // digits is kept as it is.
 void percentDecode(QString &text);

@@ -272,7 +272,7 @@ void splitFieldViewsOutsideQuotes(QStringView line, const QString &separator,
     QChar *out = nullptr;
     qsizetype used = 0;
     const auto add = [&](QStringView field) {
-        if (!field.contains(quote) && !field.contains(QLatin1Char('\n'))) {
+        if (field.isEmpty() || (!field.contains(quote) && !field.contains(QLatin1Char('\n')))) {
             fields.append(field);
             return;
         }
@@ -304,10 +304,20 @@ void splitFieldViewsOutsideQuotes(QStringView line, const QString &separator,
     const qsizetype totalQuotes = line.count(quote);
     qsizetype fieldStart = 0;
     if (totalQuotes == 0) {
-        for (qsizetype at = line.indexOf(separator); at >= 0;
-             at = line.indexOf(separator, fieldStart)) {
-            add(line.sliced(fieldStart, at - fieldStart));
-            fieldStart = at + sepLength;
+        // A separator of one character is found as a character: a text
+        // search per field costs seconds over millions of records.
+        if (sepLength == 1) {
+            const QChar sep = separator.at(0);
+            for (qsizetype at = line.indexOf(sep); at >= 0; at = line.indexOf(sep, fieldStart)) {
+                add(line.sliced(fieldStart, at - fieldStart));
+                fieldStart = at + 1;
+            }
+        } else {
+            for (qsizetype at = line.indexOf(separator); at >= 0;
+                 at = line.indexOf(separator, fieldStart)) {
+                add(line.sliced(fieldStart, at - fieldStart));
+                fieldStart = at + sepLength;
+            }
         }
         add(line.sliced(fieldStart));
         return;
@@ -323,7 +333,7 @@ void splitFieldViewsOutsideQuotes(QStringView line, const QString &separator,
             break;
         quotesSeen += line.sliced(i, at - i).count(quote);
         i = at;
-        if (line.sliced(i).startsWith(separator)) {
+        if (sepLength == 1 || line.sliced(i).startsWith(separator)) {
             const qsizetype end = i + sepLength;
             qsizetype quotesInSeparator = 0;
             for (qsizetype k = i; k < end; ++k)

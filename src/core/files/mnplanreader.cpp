@@ -3,10 +3,13 @@
 #include "mnplanreader.h"
 
 #include "mndocument.h"
+#include "mnguestproperty.h"
 #include "mnplanguestnames.h"
 #include "mnplanprescan.h"
 #include "mnplanreaderprivate.h"
 #include "mnplantree.h"
+#include "mnplanwriter.h"
+#include "mntextfileencoding.h"
 #include "mnxmldocument.h"
 #include "mnxmlscan.h"
 
@@ -22,6 +25,8 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <cctype>
 
 namespace {
@@ -37,13 +42,69 @@ const QString PlanEndTag = QStringLiteral("</root>");
 // The document type must appear in this much of the file's start.
 constexpr qint64 HeaderBytes = 4096;
 
+// The byte-order mark the bytes begin with, and its size; nothing without one.
+std::optional<std::pair<QByteArray, int>> planMark(QByteArrayView head)
+{
+    const std::optional<MNTextFileEncoding> shown = unicodeEncodingShown(head.first(
+            std::min<qsizetype>(head.size(), 4)));
+    if (!shown || !shown->byteOrderMark)
+        return std::nullopt;
+    const int size = shown->name == "UTF-8" ? 3 : shown->name.startsWith("UTF-16") ? 2 : 4;
+    return std::make_pair(shown->name, size);
+}
+
+// The encoding the first four bytes of a plan's text show by their zero
+// bytes: its markup begins with ASCII ("<", or blanks), which each Unicode
+// encoding writes in its own pattern. Empty for none of them.
+QByteArray planTextPattern(QByteArrayView text)
+{
+    if (text.size() < 4)
+        return QByteArray();
+    const bool z0 = text.at(0) == 0, z1 = text.at(1) == 0, z2 = text.at(2) == 0,
+               z3 = text.at(3) == 0;
+    if (!z0 && !z1 && !z2 && !z3)
+        return QByteArrayLiteral("UTF-8");
+    if (!z0 && z1 && z2 && z3)
+        return QByteArrayLiteral("UTF-32LE");
+    if (z0 && z1 && z2 && !z3)
+        return QByteArrayLiteral("UTF-32BE");
+    if (!z0 && z1 && !z2 && z3)
+        return QByteArrayLiteral("UTF-16LE");
+    if (z0 && !z1 && z2 && !z3)
+        return QByteArrayLiteral("UTF-16BE");
+    return QByteArray();
+}
+
+// Why a file whose byte-order mark names another encoding than its text is
+// written in is refused; empty when it has no mark or its text agrees. Read
+// by the mark, such a file would be other characters than were written.
+QString planMarkContradiction(QByteArrayView head)
+{
+    const auto mark = planMark(head);
+    if (!mark)
+        return QString();
+    const QByteArray text = planTextPattern(head.sliced(mark->second));
+    if (text == mark->first)
+        return QString();
+    const QString named = QString::fromLatin1(mark->first);
+    if (text.isEmpty())
+        return QCoreApplication::translate("MNPlanReader",
+                                           "The file begins with the byte-order mark of %1, but "
+                                           "its text is not written in %1.")
+                .arg(named);
+    return QCoreApplication::translate("MNPlanReader",
+                                       "The file begins with the byte-order mark of %1, but its "
+                                       "text is written in %2.")
+            .arg(named, QString::fromLatin1(text));
+}
+
 // True when the file's start names the plan document type, so a large file of
 // another kind is turned away before it is read whole.
 bool hasPlanHeader(QFile &file)
 {
     const QByteArray head = file.peek(HeaderBytes);
-    // UTF-16 text is left to the parser to judge.
-    if (head.startsWith("\xff\xfe") || head.startsWith("\xfe\xff"))
+    // Text of 16 or 32 bits, its mark agreeing, is left to the parser.
+    if (const auto mark = planMark(head); mark && mark->first != "UTF-8")
         return true;
     const qsizetype at = head.indexOf("<!DOCTYPE");
     if (at < 0)
@@ -199,7 +260,7 @@ QString customFieldNameInFile(const QByteArray &bytes, int n)
         bool ok = false;
         const int index = values.value(QByteArrayLiteral("index")).trimmed().toInt(&ok, 10);
         indexes << (ok ? index : 0);
-        names << values.value(QByteArrayLiteral("name"));
+        names << MNXMLDocument::decoded(values.value(QByteArrayLiteral("name")));
     }
     const QSet<int> distinct(indexes.cbegin(), indexes.cend());
     const bool valid = distinct.size() == indexes.size()
@@ -222,9 +283,12 @@ QString tooLongGuestValueMessage(const MNDocument &doc, const QByteArray &bytes,
             { QByteArrayLiteral("first_name"), QByteArrayLiteral("last_name"),
               QByteArrayLiteral("display_name") },
             1024);
-    const QString guest = planGuestLabel(names.value(QByteArrayLiteral("first_name")),
-                                         names.value(QByteArrayLiteral("last_name")),
-                                         names.value(QByteArrayLiteral("display_name")));
+    // Names are percent-encoded in the file, as every text value is.
+    const auto name = [&names](const char *attribute) {
+        return MNXMLDocument::decoded(names.value(QByteArray(attribute)));
+    };
+    const QString guest =
+            planGuestLabel(name("first_name"), name("last_name"), name("display_name"));
     const QString field = planGuestFieldLabel(doc, QString::fromUtf8(prescan.refusedAttribute),
                                               [&bytes](int n) {
                                                   return customFieldNameInFile(bytes, n);
@@ -281,6 +345,11 @@ int readPlanFile(MNDocument &doc, const QString &path, MNViewSettings &viewSetti
                               .arg(double(file.size()) / (1 << 20), 0, 'f', 1)
                               .arg(MNPlanPrescan::MaxFileBytes >> 20),
                       errorText);
+        return PlanReadBadFormat;
+    }
+    if (const QString contradiction = planMarkContradiction(file.peek(16));
+        !contradiction.isEmpty()) {
+        reportRefusal(contradiction, errorText);
         return PlanReadBadFormat;
     }
     if (!hasPlanHeader(file)) {
@@ -371,6 +440,33 @@ int readPlanFile(MNDocument &doc, const QString &path, MNViewSettings &viewSetti
     }
     if (fileVersion)
         *fileVersion = version;
+
+    // What the plan could hold and never save again is refused, not cut:
+    // every guest is written with a value of every field, and a field's
+    // values to choose from are kept up to a limit.
+    const QList<MNPlanElement> fieldElements =
+            root.childElement(QStringLiteral("guest_custom_fields"))
+                    .elementsByTagName(QStringLiteral("guest_custom_field"));
+    if (fieldElements.size() > MNPlanMaxCustomFields) {
+        reportRefusal(QCoreApplication::translate("MNPlanReader",
+                                                  "The plan has %L1 custom fields, more than a "
+                                                  "plan file keeps for every guest: at most %L2.")
+                              .arg(qint64(fieldElements.size()))
+                              .arg(MNPlanMaxCustomFields),
+                      errorText);
+        return PlanReadBadFormat;
+    }
+    for (const MNPlanElement &field : fieldElements) {
+        if (field.toInt(QStringLiteral("type"), 0) != MNGuestProperty::Selection)
+            continue;
+        const QStringList values =
+                field.stringList(QStringLiteral("selections"), MNPlanMaxSelectionValues + 1);
+        if (values.size() > MNPlanMaxSelectionValues) {
+            reportRefusal(planTooManySelectionsText(field.string(QStringLiteral("name"))),
+                          errorText);
+            return PlanReadBadFormat;
+        }
+    }
 
     // From here on the read does not fail.
     doc.clear(true, true);

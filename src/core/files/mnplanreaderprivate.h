@@ -6,6 +6,7 @@
 #include "mnpicturebudget.h"
 #include "mnplanreader.h"
 #include "mnplantree.h"
+#include "mnplanwriter.h"
 #include "mnxmldocument.h"
 
 #include <QDomElement>
@@ -48,7 +49,7 @@ public:
     // otherwise (setPlanPictureBudget).
     static constexpr qint64 MaxPictureBytes = qint64(256) << 20;
     // Allowed values of one Selection field.
-    static constexpr int MaxSelectionValues = 1000;
+    static constexpr int MaxSelectionValues = MNPlanMaxSelectionValues;
     // Cells of all fields' value-proximity tables together; the proximities
     // of a field beyond them are passed over.
     static constexpr qint64 MaxProximityCells = 4000000;

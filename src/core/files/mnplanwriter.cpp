@@ -2,6 +2,7 @@
 
 #include "mndocument.h"
 #include "mnguest.h"
+#include "mnguestproperty.h"
 #include "mnplanguestnames.h"
 #include "mnplanprescan.h"
 #include "mnplanwriterprivate.h"
@@ -16,6 +17,7 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #ifdef Q_OS_UNIX
@@ -82,6 +84,10 @@ void prepareDocument(MNDocument &doc)
     doc.pruneUnusedPictures();
     if (doc.id().isEmpty())
         doc.assignNewDocId();
+    // Every value the reader would give a colour has its colour in the file:
+    // a plan read and saved again is written as it was, and the limits are
+    // checked on all the writer writes.
+    doc.updateVisualizationColours(false);
 }
 
 // The file is too large to be a plan: the reader's words, for a file of so
@@ -106,6 +112,18 @@ QString refusalBeforeText(MNDocument &doc, const MNViewSettings &viewSettings,
     MNPlanWriterPrivate writer(doc, MNPlanWriteProgress());
     if (total)
         *total = writer.progressTotal();
+    // The reader's own words: it refuses such a plan for the same reason.
+    if (doc.customFields().size() > MNPlanMaxCustomFields)
+        return QCoreApplication::translate("MNPlanReader",
+                                           "The plan has %L1 custom fields, more than a plan "
+                                           "file keeps for every guest: at most %L2.")
+                .arg(qint64(doc.customFields().size()))
+                .arg(MNPlanMaxCustomFields);
+    for (const MNCustomGuestField &field : doc.customFields()) {
+        if (field.type() == MNGuestProperty::Selection
+            && field.allowedValues().size() > MNPlanMaxSelectionValues)
+            return planTooManySelectionsText(field.name());
+    }
     if (writer.guestsSurelyWithinLimits())
         return QString();
     const qsizetype guestBytes = writer.sizeGuests();
@@ -128,11 +146,32 @@ QString refusalBeforeText(MNDocument &doc, const MNViewSettings &viewSettings,
             rest + MNPlanWriterPrivate::filledBlockBytes(QStringLiteral("guests"), guestBytes));
 }
 
+// What the user is told of the values written with U+FFFD in place of a
+// half of a surrogate pair alone: how many, and the guests' by name.
+QString unpairedSurrogateNotice(qsizetype values, const QStringList &named)
+{
+    if (values == 0)
+        return QString();
+    constexpr int Named = 20;
+    QString notice = QCoreApplication::translate(
+            "MNPlanWriter",
+            "%n value(s) of the plan held half of a two-part character without its other half, "
+            "which no plan file can hold: each such half was written as \"\uFFFD\".",
+            nullptr, int(std::min<qsizetype>(values, INT_MAX)));
+    if (!named.isEmpty())
+        notice += QLatin1Char('\n') + named.mid(0, Named).join(QLatin1Char('\n'));
+    if (named.size() > Named)
+        notice += QCoreApplication::translate("MNPlanWriter", "\nand %L1 more guest values")
+                          .arg(named.size() - Named);
+    return notice;
+}
+
 QByteArray buildText(MNDocument &doc, const MNViewSettings &viewSettings, const QString &savedBy,
                      const MNPlanWriteProgress &progress, int *total = nullptr,
-                     QString *guestBeyondLimits = nullptr)
+                     QString *guestBeyondLimits = nullptr, QString *notice = nullptr)
 {
     const MNDeterministicHashSeed seed;
+    const MNUnpairedSurrogateCount unpaired;
     MNPlanWriterPrivate writer(doc, progress);
     writer.writeHeader(savedBy);
     writer.writeBackgroundImage();
@@ -145,7 +184,10 @@ QByteArray buildText(MNDocument &doc, const MNViewSettings &viewSettings, const 
         *total = writer.progressTotal();
     if (guestBeyondLimits)
         *guestBeyondLimits = writer.guestBeyondLimits();
-    return writer.text();
+    QByteArray text = writer.text();
+    if (notice)
+        *notice = unpairedSurrogateNotice(unpaired.values(), writer.unpairedSurrogateValues());
+    return text;
 }
 
 QString writerText(const char *text)
@@ -305,8 +347,15 @@ QString writerFieldLabel(const MNDocument &doc, const QString &attribute)
 
 } // namespace
 
+static_assert(MNPlanMaxCustomFields + MNPlanGuestOwnAttributes
+                      == MNXmlLimits().maxElementAttributes,
+              "a guest with every custom field fits one element");
+
 void MNPlanWriterPrivate::checkGuestLimits(const MNGuest &guest, const MNPlanTextElement &element)
 {
+    for (const QString &attribute : element.unpairedSurrogateAttributes())
+        m_unpairedValues << writerText("Guest \"%1\": \"%2\"")
+                                    .arg(writerGuestLabel(guest), writerFieldLabel(m_doc, attribute));
     if (!m_guestBeyondLimits.isEmpty())
         return;
     // The reader's own limits on one element, as it counts them.
@@ -335,6 +384,15 @@ void MNPlanWriterPrivate::checkGuestLimits(const MNGuest &guest, const MNPlanTex
             return;
         }
     }
+}
+
+QString planTooManySelectionsText(const QString &fieldName)
+{
+    return QCoreApplication::translate("MNPlanReader",
+                                       "The custom field \"%1\" has more values to choose from "
+                                       "than a plan file keeps: at most %L2.")
+            .arg(fieldName)
+            .arg(MNPlanMaxSelectionValues);
 }
 
 QReadWriteLock &planFileLock()
@@ -395,8 +453,10 @@ QByteArray planFileText(MNDocument &doc, const MNViewSettings &viewSettings, con
 
 int writePlanFile(MNDocument &doc, const QString &path, const MNViewSettings &viewSettings,
                   bool isCopy, const QString &savedBy, QString *errorText,
-                  const MNPlanWriteProgress &progress)
+                  const MNPlanWriteProgress &progress, QString *notice)
 {
+    if (notice)
+        notice->clear();
     // Progress lets events run: a second write started from one of them on
     // this thread would dead-lock on the lock, so it is refused instead.
     if (!planFileLock().tryLockForWrite()) {
@@ -423,8 +483,9 @@ int writePlanFile(MNDocument &doc, const QString &path, const MNViewSettings &vi
         return finish(PlanWriteTooLarge);
     }
     QString guestBeyondLimits;
-    const QByteArray text =
-            buildText(doc, viewSettings, savedBy, progress, &total, &guestBeyondLimits);
+    QString written;
+    const QByteArray text = buildText(doc, viewSettings, savedBy, progress, &total,
+                                      &guestBeyondLimits, &written);
 
     if (const PlanTextProblem problem = planTextProblem(text); !problem.message.isEmpty()) {
         // A guest past the limits is named; a plan of too many parts by the
@@ -471,5 +532,7 @@ int writePlanFile(MNDocument &doc, const QString &path, const MNViewSettings &vi
         emit doc.eventDocumentNameChange(nativePath);
     }
     emit doc.eventModified();
+    if (notice)
+        *notice = written;
     return finish(PlanWriteOk);
 }

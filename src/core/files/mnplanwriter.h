@@ -36,6 +36,19 @@ enum MNPlanWriteResult {
     PlanWriteTooLarge = 7
 };
 
+// A guest is written with at most this many attributes of its own, and one
+// value for every custom field of the plan; one element holds at most
+// MNXmlLimits::maxElementAttributes. So a plan of more custom fields than
+// MNPlanMaxCustomFields cannot be written, and the reader refuses it.
+constexpr int MNPlanGuestOwnAttributes = 22;
+constexpr int MNPlanMaxCustomFields = 256 - MNPlanGuestOwnAttributes;
+// The values to choose from of one Selection field that a plan file keeps
+// (their proximities take a square of them); a plan of more is neither
+// written nor read.
+constexpr int MNPlanMaxSelectionValues = 1000;
+// Why: the field by name, and the limit.
+QString planTooManySelectionsText(const QString &fieldName);
+
 // Called with the objects written so far and the total; the main window
 // forwards it to the status bar.
 using MNPlanWriteProgress = std::function<void(int done, int total)>;
@@ -51,12 +64,15 @@ using MNPlanWriteProgress = std::function<void(int done, int total)>;
 // emits eventNeedsSavingChange, eventDocumentNameChange and eventModified.
 // A copy (backup, multi-seating file) leaves path and needs-saving alone and
 // emits only eventModified. Failures change neither. errorText (optional)
-// receives the system's reason for a failure.
+// receives the system's reason for a failure. notice (optional) receives,
+// after a success, what the file could not keep as the plan has it (a half
+// of a surrogate pair alone, written as U+FFFD), for the user; else empty.
 //
 // Holds the process-wide plan-file lock for the length of the write.
 int writePlanFile(MNDocument &doc, const QString &path, const MNViewSettings &viewSettings,
                   bool isCopy, const QString &savedBy, QString *errorText = nullptr,
-                  const MNPlanWriteProgress &progress = MNPlanWriteProgress());
+                  const MNPlanWriteProgress &progress = MNPlanWriteProgress(),
+                  QString *notice = nullptr);
 
 // The file's text as writePlanFile writes it (changing the document in the
 // same way, but never its path or needs-saving flag). The same plan always

@@ -195,22 +195,6 @@ const QList<int> &attributeOrder(const QList<QPair<QString, QString>> &attribute
     return it.value();
 }
 
-// The UTF-8 bytes of a character that is not escaped; a half of a pair
-// standing alone is written as U+FFFD.
-qsizetype planCharacterBytes(QStringView text, qsizetype &i)
-{
-    const char16_t c = text.at(i).unicode();
-    if (c < 0x80)
-        return 1;
-    if (c < 0x800)
-        return 2;
-    if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-        ++i;
-        return 4;
-    }
-    return 3;
-}
-
 // The UTF-8 bytes of a value escaped as an attribute's (appendEscaped).
 qsizetype planEscapedBytes(QStringView text)
 {
@@ -235,24 +219,9 @@ qsizetype planEscapedBytes(QStringView text)
             bytes += 5;
             break;
         default:
-            bytes += planCharacterBytes(text, i);
+            bytes += utf8CharacterBytes(text, i);
             break;
         }
-    }
-    return bytes;
-}
-
-// The characters percentEncode makes of a value: each UTF-8 byte of a
-// character other than the unreserved ones as "%" and two digits. What it
-// makes holds nothing to escape.
-qsizetype planEncodedBytes(QStringView text)
-{
-    qsizetype bytes = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
-        const bool unreserved = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')
-                || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.' || c == u'_' || c == u'~';
-        bytes += unreserved ? 1 : 3 * planCharacterBytes(text, i);
     }
     return bytes;
 }
@@ -289,11 +258,19 @@ void MNPlanTextElement::setString(const QString &name, const QString &value, boo
     if (skipEmpty && value.isEmpty())
         return;
     if (m_sizing && encode) {
-        const qsizetype bytes = planEncodedBytes(value);
+        // What percent-encoding makes holds nothing to escape.
+        const qsizetype bytes = percentEncodedSize(value);
         addValue(name, QString(), bytes, bytes);
         return;
     }
-    setAttribute(name, encode ? MNXMLDocument::encoded(value) : value);
+    if (!encode) {
+        setAttribute(name, value);
+        return;
+    }
+    bool replaced = false;
+    setAttribute(name, MNXMLDocument::encoded(value, &replaced));
+    if (replaced)
+        m_unpaired.append(name);
 }
 
 void MNPlanTextElement::setDouble(const QString &name, double value)
@@ -568,12 +545,15 @@ MNPlanTextElement MNPlanWriterPrivate::guestElement(const MNGuest &guest, bool s
     e.setInt(QStringLiteral("image"), m_doc.guestPicturePixmapIndex(guest.picture()));
     if (group && groupPosition >= 0)
         e.setInt(QStringLiteral("group"), groupPosition);
-    // In slot order, each under its field's id counted from 1.
+    // In slot order, each under its field's id counted from 1. A guest made
+    // before a field was added has no slot for it yet: written empty, as
+    // the reader gives it one, so a plan read saves as it was written.
     const QList<QVariant> values = MNCustomValueSlots::of(guest);
-    while (m_valueNames.size() < values.size())
+    const qsizetype slotCount = std::max(values.size(), m_doc.customFields().size());
+    while (m_valueNames.size() < slotCount)
         m_valueNames.append(QStringLiteral("custom_value_%1").arg(m_valueNames.size() + 1));
-    for (int k = 0; k < values.size(); ++k)
-        e.setString(m_valueNames.at(k), values.at(k).toString());
+    for (qsizetype k = 0; k < slotCount; ++k)
+        e.setString(m_valueNames.at(k), values.value(k).toString());
     return e;
 }
 

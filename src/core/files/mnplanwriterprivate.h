@@ -55,6 +55,9 @@ public:
     const QList<QPair<QString, QString>> &attributes() const { return m_attributes; }
     // The characters of the attribute's value as stored, before escaping.
     qsizetype valueSize(qsizetype attribute) const { return m_valueSizes.at(attribute); }
+    // The attributes whose encoded values had a half of a surrogate pair
+    // alone written as U+FFFD.
+    const QStringList &unpairedSurrogateAttributes() const { return m_unpaired; }
 
     // The element and its children, the element at depth.
     void write(QString &out, int depth) const;
@@ -72,6 +75,7 @@ private:
     QList<qsizetype> m_valueSizes;
     QList<qsizetype> m_valueBytes;
     QList<MNPlanTextElement> m_children;
+    QStringList m_unpaired;
 };
 
 // Ends a write for the cache of encoded pictures: what it wrote is kept for
@@ -106,6 +110,9 @@ public:
     // long, too many values), named with the field and the limit; empty
     // when none.
     QString guestBeyondLimits() const { return m_guestBeyondLimits; }
+    // The guests' values written with U+FFFD for a half of a surrogate pair
+    // alone, each as "Guest "name": "field"", in file order.
+    const QStringList &unpairedSurrogateValues() const { return m_unpairedValues; }
 
     // Whether the guests' values are, by their lengths alone, too short to
     // take a value or the file past a limit: nothing needs sizing then.
@@ -189,6 +196,7 @@ private:
     QHash<const MNGuest *, int> m_guestIndex;
     QHash<const MNGroup *, int> m_groupIndex;
     QString m_guestBeyondLimits;
+    QStringList m_unpairedValues;
     // "custom_value_<n>", made once for every guest.
     QStringList m_valueNames;
     bool m_guestsLeftOut = false;

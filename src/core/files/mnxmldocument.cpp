@@ -27,6 +27,28 @@ MNDeterministicHashSeed::~MNDeterministicHashSeed()
 
 namespace {
 
+thread_local MNUnpairedSurrogateCount *unpairedSurrogateCount = nullptr;
+
+} // namespace
+
+MNUnpairedSurrogateCount::MNUnpairedSurrogateCount() : m_outer(unpairedSurrogateCount)
+{
+    unpairedSurrogateCount = this;
+}
+
+MNUnpairedSurrogateCount::~MNUnpairedSurrogateCount()
+{
+    unpairedSurrogateCount = m_outer;
+}
+
+void MNUnpairedSurrogateCount::note()
+{
+    if (unpairedSurrogateCount)
+        ++unpairedSurrogateCount->m_values;
+}
+
+namespace {
+
 const QString valueAttribute = QStringLiteral("value");
 
 // The address of a node's shared data: the same for every handle of one node.
@@ -56,8 +78,22 @@ void MNXMLDocument::appendEscaped(QString &out, QStringView text, bool attribute
 {
     const qsizetype size = text.size();
     qsizetype start = 0;
+    bool unpaired = false;
+    static const QChar Replacement(QChar::ReplacementCharacter);
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t c = text.at(i).unicode();
+        if (QChar::isSurrogate(c)) {
+            if (QChar::isHighSurrogate(c) && i + 1 < size && text.at(i + 1).isLowSurrogate()) {
+                ++i;
+                continue;
+            }
+            // UTF-8 has no form for it: U+FFFD stands in its place.
+            out.append(text.mid(start, i - start));
+            out.append(Replacement);
+            start = i + 1;
+            unpaired = true;
+            continue;
+        }
         QLatin1String replacement;
         switch (c) {
         case u'<':
@@ -96,6 +132,8 @@ void MNXMLDocument::appendEscaped(QString &out, QStringView text, bool attribute
         start = i + 1;
     }
     out.append(text.mid(start));
+    if (unpaired)
+        MNUnpairedSurrogateCount::note();
 }
 
 MNXMLDocument::MNXMLDocument() = default;
@@ -107,10 +145,14 @@ MNXMLDocument::MNXMLDocument(const QString &docType)
 
 MNXMLDocument::~MNXMLDocument() = default;
 
-QString MNXMLDocument::encoded(const QString &text)
+QString MNXMLDocument::encoded(const QString &text, bool *replaced)
 {
     QString result(text);
-    percentEncode(result);
+    const bool unpaired = percentEncode(result);
+    if (unpaired)
+        MNUnpairedSurrogateCount::note();
+    if (replaced)
+        *replaced = unpaired;
     return result;
 }
 

@@ -29,6 +29,26 @@ public:
     MNDeterministicHashSeed &operator=(const MNDeterministicHashSeed &) = delete;
 };
 
+// While one lives on a thread, the values written there (encoded, or
+// escaped as text writes them) that held half of a surrogate pair without
+// its other half are counted: no UTF-8 text holds one, so it is written as
+// U+FFFD. The innermost of nested counts takes them.
+class MNUnpairedSurrogateCount
+{
+public:
+    MNUnpairedSurrogateCount();
+    ~MNUnpairedSurrogateCount();
+    MNUnpairedSurrogateCount(const MNUnpairedSurrogateCount &) = delete;
+    MNUnpairedSurrogateCount &operator=(const MNUnpairedSurrogateCount &) = delete;
+    qsizetype values() const { return m_values; }
+    // One value more, when a count lives on this thread.
+    static void note();
+
+private:
+    qsizetype m_values = 0;
+    MNUnpairedSurrogateCount *m_outer = nullptr;
+};
+
 class MNXMLDocument : public QDomDocument
 {
 public:
@@ -136,12 +156,15 @@ public:
     // children. For large blocks that are cheaper written as text.
     void setChildrenText(const QDomElement &element, QString children);
     // Escapes text as text writes it: markup characters always; in attribute
-    // values also quotes, line ends and tabs.
+    // values also quotes, line ends and tabs. A half of a surrogate pair
+    // alone becomes U+FFFD (and is counted, see MNUnpairedSurrogateCount).
     static void appendEscaped(QString &out, QStringView text, bool attribute);
 
     // Text forms shared with callers that build values themselves.
     static QString doubleToText(double value);
-    static QString encoded(const QString &text);
+    // Percent-encoded (percentEncode); replaced tells whether a half of a
+    // surrogate pair alone was written as U+FFFD, which is also counted.
+    static QString encoded(const QString &text, bool *replaced = nullptr);
     static QString decoded(const QString &text);
     // Lists are the items joined by ",". So that an item holding a comma
     // survives, "%" in an item is written "%25" and "," is written "%2C";

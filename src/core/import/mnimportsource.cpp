@@ -84,7 +84,10 @@ void guessHeaderRow(const QString &path, MNSourceGuess &guess, bool separatorKno
                 hasTab = true;
             } else if (c == QLatin1Char(',')) {
                 hasComma = true;
-            } else if (c != QLatin1Char(' ') && c != QChar(0xfeff) && bare.size() < BareChars) {
+            } else if (nonBlank < 2 && c != QLatin1Char(' ') && c != QChar(0xfeff)
+                       && bare.size() < BareChars) {
+                // Past the first two lines that hold something, only a tab
+                // or a comma is looked for: nothing is kept of the rest.
                 bare += c;
             }
         }

@@ -148,11 +148,33 @@ QString vCardUriScheme(const QString &value, bool uriValue)
     return scheme.toLower();
 }
 
+// Whether a phone may not hold the character: a control character (a zero
+// byte, a line break) or one that turns the direction of the text around it
+// (an override, an embedding, an isolate, a mark), which would make a number
+// show other digits than it holds.
+bool unfitForPhone(QChar c)
+{
+    const char16_t u = c.unicode();
+    return c.category() == QChar::Other_Control || (u >= 0x202A && u <= 0x202E)
+            || (u >= 0x2066 && u <= 0x2069) || u == 0x200E || u == 0x200F || u == 0x061C;
+}
+
+// The number without the characters a phone may not hold; removed tells
+// whether there were any.
+QString phoneWithoutUnfit(QString number, bool &removed)
+{
+    const qsizetype before = number.size();
+    number.removeIf(unfitForPhone);
+    removed = number.size() != before;
+    return number.trimmed();
+}
+
 // A phone's value as the number. vCard 4.0 writes it as a URI
 // ("tel:+1-555-555-0101;ext=5;phone-context=example.com"): its scheme and
 // parameters are no part of the number, and an extension is kept as a
-// number written as text shows it ("+1-555-555-0101 ext. 5"). Nothing for a
-// URI of another kind (sip:, mailto:): it is no phone.
+// number written as text shows it ("+1-555-555-0101 ext. 5"). The URI is
+// decoded before it is cut, so an encoded ";ext=5" is an extension too.
+// Nothing for a URI of another kind (sip:, mailto:): it is no phone.
 std::optional<QString> vCardPhoneNumber(const QString &value, bool uriValue)
 {
     const QString scheme = vCardUriScheme(value, uriValue);
@@ -160,16 +182,15 @@ std::optional<QString> vCardPhoneNumber(const QString &value, bool uriValue)
         return value;
     if (scheme != QLatin1String("tel"))
         return std::nullopt;
-    const auto decoded = [](QStringView text) {
-        return QUrl::fromPercentEncoding(text.toUtf8()).trimmed();
-    };
-    const QStringList parts = value.mid(scheme.size() + 1).split(QLatin1Char(';'));
-    QString number = decoded(parts.constFirst());
+    const QString decoded =
+            QUrl::fromPercentEncoding(QStringView(value).sliced(scheme.size() + 1).toUtf8());
+    const QStringList parts = decoded.split(QLatin1Char(';'));
+    QString number = parts.constFirst().trimmed();
     for (qsizetype i = 1; i < parts.size(); ++i) {
         const QString &parameter = parts.at(i);
         if (!parameter.startsWith(QLatin1String("ext="), Qt::CaseInsensitive))
             continue;
-        const QString extension = decoded(QStringView(parameter).sliced(4));
+        const QString extension = QStringView(parameter).sliced(4).trimmed().toString();
         if (!extension.isEmpty())
             number += QLatin1String(" ext. ") + extension;
     }
@@ -472,7 +493,7 @@ bool MNVCardReader::endOfText()
     return endCard();
 }
 
-void MNVCardReader::noteDamagedCard()
+QString MNVCardReader::cardName() const
 {
     QString name = MNVCard::unescapeText(m_card.formattedName).trimmed();
     if (name.isEmpty()) {
@@ -489,7 +510,12 @@ void MNVCardReader::noteDamagedCard()
     }
     if (name.isEmpty())
         name = vCardTr("card %L1").arg(m_cardsFound);
-    m_damagedCards << name;
+    return name;
+}
+
+void MNVCardReader::noteDamagedCard()
+{
+    m_damagedCards << cardName();
 }
 
 bool MNVCardReader::endCard()
@@ -498,10 +524,15 @@ bool MNVCardReader::endCard()
     m_nested = 0;
     const bool named = !m_card.formattedName.isEmpty() || !m_card.structuredName.isEmpty();
     bool goOn = true;
-    if (named)
+    if (named) {
+        const qsizetype added = m_added.size();
         goOn = addCardGuest();
-    else
+        // Only a guest that was added holds what was left out.
+        if (m_card.phoneCharactersRemoved && m_added.size() > added)
+            m_cardsWithPhonesCleaned << cardName();
+    } else {
         ++m_cardsWithoutName;
+    }
     m_card.clear();
     return goOn;
 }
@@ -671,8 +702,13 @@ bool MNVCardReader::readLine(const QString &line)
         m_card.special = text();
     } else if (key == QLatin1String("TEL")) {
         const QStringList phoneTypes = types();
-        const std::optional<QString> phone =
+        std::optional<QString> phone =
                 vCardPhoneNumber(text(), phoneTypes.contains(QLatin1String("VALUE=URI")));
+        if (phone) {
+            bool removed = false;
+            phone = phoneWithoutUnfit(*phone, removed);
+            m_card.phoneCharactersRemoved = m_card.phoneCharactersRemoved || removed;
+        }
         if (phone && phoneTypes.contains(QLatin1String("HOME")))
             m_card.homePhone = *phone;
         if (phone && phoneTypes.contains(QLatin1String("WORK")))

@@ -36,6 +36,9 @@ struct MNVCardFields
     // Post office box, extended address, street, locality, region, postal
     // code, country.
     QStringList address = QStringList(7);
+    // A phone held characters no phone may hold (control characters,
+    // direction overrides), which were left out of it.
+    bool phoneCharactersRemoved = false;
 
     void clear() { *this = MNVCardFields(); }
 };
@@ -97,6 +100,10 @@ public:
     // card or the end of the text, a card inside one that never ended),
     // each by its name or else as "card N": each was read as far as it went.
     const QStringList &damagedCards() const { return m_damagedCards; }
+    // The cards, named as above, whose phones held control characters or
+    // characters that turn the text's direction: those were left out of
+    // the numbers.
+    const QStringList &cardsWithPhonesCleaned() const { return m_cardsWithPhonesCleaned; }
     // After finish: the groups given no default proximities because the plan
     // would hold too many ("'Name' (N members)"), and the message for the
     // user that lists them (empty when there are none).
@@ -117,6 +124,9 @@ private:
     bool endCard();
     bool endOfText();
     void noteDamagedCard();
+    // The open card by its formatted name, else its structured name as a
+    // person reads it, else as "card N".
+    QString cardName() const;
 
     MNDocument *m_document;
     DuplicateQuestion m_ask;
@@ -133,5 +143,6 @@ private:
     QList<MNGuest *> m_added;
     QStringList m_groupsWithoutDefaults;
     QStringList m_damagedCards;
+    QStringList m_cardsWithPhonesCleaned;
     bool m_finished = false;
 };

@@ -51,6 +51,16 @@ QString damagedCardsMessage(const QStringList &cards, const QString &lead)
     return lead + QLatin1Char('\n') + names;
 }
 
+// The lead sentence for the cards whose phones lost characters.
+QString cleanedPhonesLead(const QStringList &cards)
+{
+    return QCoreApplication::translate("MNMainWinImpl",
+                                       "The phone numbers of %n card(s) held control characters "
+                                       "or characters that turn the direction of text, which "
+                                       "were left out of the numbers:",
+                                       nullptr, int(cards.size()));
+}
+
 } // namespace
 
 void MNMainWinImpl::setImportFileDialogRunner(ImportFileDialogRunner runner)
@@ -188,6 +198,12 @@ bool MNMainWinImpl::importVCardFile(const QString &path)
                                             .arg(path)),
                 tr("OK"));
     }
+    if (!reader.cardsWithPhonesCleaned().isEmpty()) {
+        MNArrowCursor arrow;
+        showWarningMessage(damagedCardsMessage(reader.cardsWithPhonesCleaned(),
+                                               cleanedPhonesLead(reader.cardsWithPhonesCleaned())),
+                           tr("OK"));
+    }
     if (!reader.cancelled() && reader.cardsFound() == 0) {
         MNArrowCursor arrow;
         showWarningMessage(tr("No vCard was found in '%1'.").arg(path), tr("OK"));
@@ -261,6 +277,12 @@ bool MNMainWinImpl::importVCardData(const QByteArray &data)
                                        "the end of the text and were read as far as they went:",
                                        nullptr, int(reader.damagedCards().size()))),
                 tr("OK"));
+    }
+    if (!reader.cardsWithPhonesCleaned().isEmpty()) {
+        MNArrowCursor arrow;
+        showWarningMessage(damagedCardsMessage(reader.cardsWithPhonesCleaned(),
+                                               cleanedPhonesLead(reader.cardsWithPhonesCleaned())),
+                           tr("OK"));
     }
     return true;
 }

@@ -195,11 +195,12 @@ bool MNMainWinImpl::saveToFile(const QString &path)
 
     int code = PlanWriteCannotOpen;
     QString reason;
+    QString notice;
     {
         MNBusyCursor busy;
         if (m_statusBar)
             m_statusBar->showMessage(tr("Saving %1").arg(path), kStatusMilliseconds);
-        code = writePlanWithViewState(path, false, &reason);
+        code = writePlanWithViewState(path, false, &reason, &notice);
     }
 
     MNArrowCursor arrow;
@@ -207,6 +208,9 @@ bool MNMainWinImpl::saveToFile(const QString &path)
     case PlanWriteOk: {
         if (m_statusBar)
             m_statusBar->showMessage(tr("Saved %1").arg(path), kStatusMilliseconds);
+        // Nothing is changed in the file without a word.
+        if (!notice.isEmpty())
+            showWarningMessage(tr("Saved '%1'.\n%2").arg(path, notice), tr("OK"));
         addRecentPlan(path);
         if (settings && settings->backupOnSave())
             writeBackup(path, BackupCopySavedFile);
@@ -268,12 +272,13 @@ QString MNMainWinImpl::lastSavedString() const
                            QSysInfo::currentCpuArchitecture(), QDate::currentDate());
 }
 
-int MNMainWinImpl::writePlanWithViewState(const QString &path, bool isCopy, QString *errorText)
+int MNMainWinImpl::writePlanWithViewState(const QString &path, bool isCopy, QString *errorText,
+                                          QString *notice)
 {
     const MNViewSettings viewSettings = gatherViewState();
     const int code =
             writePlanFile(*m_document, path, viewSettings, isCopy, lastSavedString(), errorText,
-                          [this](int done, int total) { setProgress(done, total); });
+                          [this](int done, int total) { setProgress(done, total); }, notice);
     if (m_statusBar)
         m_statusBar->setProgress(100);
     return code;

@@ -526,7 +526,10 @@ public:
     // which leaves the plan's path and needs-saving flag alone. Returns the
     // writer's code: 0 written, 4 cannot open, 5 write failed, 6 commit failed,
     // 7 more than a plan file holds; errorText (optional) receives the reason.
-    int writePlanWithViewState(const QString &path, bool isCopy, QString *errorText = nullptr);
+    // notice: after a success, what the file could not keep as the plan has
+    // it, for the user (see writePlanFile).
+    int writePlanWithViewState(const QString &path, bool isCopy, QString *errorText = nullptr,
+                               QString *notice = nullptr);
     // Saves the plan to path and tells the user what went wrong; true when
     // it was written.
     bool saveToFile(const QString &path);

@@ -2,8 +2,10 @@
 // defaults, damaged values and indexes, the plan of every older version and
 // the conversions it needs.
 #include "mnplanreader.h"
+#include "mnplanwriter.h"
 
 #include "mndocument.h"
+#include "mnguestproperty.h"
 #include "mnfloorplanobjects.h"
 #include "mngroup.h"
 #include "mnguest.h"
@@ -22,7 +24,9 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QImage>
+#include <QLocale>
 #include <QSignalSpy>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -86,6 +90,10 @@ private slots:
     void resultCodes_data();
     void resultCodes();
     void failedReadKeepsThePlan();
+    void byteOrderMarks_data();
+    void byteOrderMarks();
+    void customFieldsAGuestHolds_data();
+    void customFieldsAGuestHolds();
     void versions_data();
     void versions();
     void unnamedSuffixes_data();
@@ -175,6 +183,123 @@ void TestPlanReader::resultCodes()
     QCOMPARE(readPlanFile(doc, m_dir.filePath(QStringLiteral("missing.mn")), vs, differentVersion,
                           alignment),
              int(PlanReadCannotOpen));
+}
+
+void TestPlanReader::byteOrderMarks_data()
+{
+    QTest::addColumn<QByteArray>("mark");
+    QTest::addColumn<QByteArray>("encoding"); // of the text
+    QTest::addColumn<QString>("refusal");     // empty: read
+
+    const QList<std::pair<const char *, QByteArray>> marks {
+        { "UTF-8", QByteArray("\xef\xbb\xbf") },
+        { "UTF-16LE", QByteArray("\xff\xfe") },
+        { "UTF-16BE", QByteArray("\xfe\xff") },
+        { "UTF-32LE", QByteArray("\xff\xfe\x00\x00", 4) },
+        { "UTF-32BE", QByteArray("\x00\x00\xfe\xff", 4) },
+    };
+    QTest::newRow("UTF-8 without a mark") << QByteArray() << QByteArray("UTF-8") << QString();
+    // Every text under every mark: its own is read, any other refused.
+    for (const auto &[markName, mark] : marks) {
+        for (const auto &[textName, unused] : marks) {
+            const bool own = qstrcmp(markName, textName) == 0;
+            QString refusal = own ? QString()
+                                  : QStringLiteral("The file begins with the byte-order mark of "
+                                                   "%1, but its text is written in %2.")
+                                            .arg(QLatin1String(markName), QLatin1String(textName));
+            // UTF-16LE's mark and the two zero bytes UTF-32BE text opens
+            // with are UTF-32LE's mark, and what follows is no text at all.
+            if (qstrcmp(markName, "UTF-16LE") == 0 && qstrcmp(textName, "UTF-32BE") == 0)
+                refusal = QStringLiteral("The file begins with the byte-order mark of UTF-32LE, "
+                                         "but its text is not written in UTF-32LE.");
+            QTest::addRow("%s text under the mark of %s", textName, markName)
+                    << mark << QByteArray(textName) << refusal;
+        }
+    }
+}
+
+void TestPlanReader::byteOrderMarks()
+{
+    QFETCH(QByteArray, mark);
+    QFETCH(QByteArray, encoding);
+    QFETCH(QString, refusal);
+
+    const QString text = QString::fromUtf8(
+            plan(" <guests>\n  <guest first_name=\"Zo%C3%AB\" last_name=\"Lee\"/>\n </guests>\n"));
+    QStringEncoder encoder(encoding.constData());
+    QVERIFY(encoder.isValid());
+    const QString path = write(QStringLiteral("marked.mn"), mark + QByteArray(encoder(text)));
+    Read read(path);
+    if (refusal.isEmpty()) {
+        QCOMPARE(read.result, int(PlanReadOk));
+        QCOMPARE(names(read.doc.guests()), QStringList { QStringLiteral("Zo\u00eb") });
+        return;
+    }
+    QCOMPARE(read.result, int(PlanReadBadFormat));
+    QCOMPARE(read.error, refusal);
+    QCOMPARE(read.doc.guestCount(), 0);
+}
+
+void TestPlanReader::customFieldsAGuestHolds_data()
+{
+    QTest::addColumn<int>("fields");
+    QTest::addColumn<int>("selections"); // of the last field, a Selection field
+    QTest::addColumn<QString>("refusal"); // empty: read
+
+    const QLocale locale;
+    QTest::newRow("as many fields as a guest holds") << MNPlanMaxCustomFields << 3 << QString();
+    QTest::newRow("one field more")
+            << MNPlanMaxCustomFields + 1 << 3
+            << QStringLiteral("The plan has %1 custom fields, more than a plan file keeps for "
+                              "every guest: at most %2.")
+                       .arg(locale.toString(MNPlanMaxCustomFields + 1),
+                            locale.toString(MNPlanMaxCustomFields));
+    QTest::newRow("as many values to choose from as are kept")
+            << 2 << MNPlanMaxSelectionValues << QString();
+    QTest::newRow("one value more")
+            << 2 << MNPlanMaxSelectionValues + 1
+            << QStringLiteral("The custom field \"Choice\" has more values to choose from than a "
+                              "plan file keeps: at most %1.")
+                       .arg(locale.toString(MNPlanMaxSelectionValues));
+}
+
+// What a plan would hold and never save again (each guest is written with a
+// value of every field) or save only in part is refused, never cut short;
+// what is read saves again.
+void TestPlanReader::customFieldsAGuestHolds()
+{
+    QFETCH(int, fields);
+    QFETCH(int, selections);
+    QFETCH(QString, refusal);
+    QByteArray body = " <guest_custom_fields>\n";
+    for (int i = 0; i + 1 < fields; ++i)
+        body += "  <guest_custom_field type=\"1\" name=\"F" + QByteArray::number(i)
+                + "\" index=\"" + QByteArray::number(i) + "\"/>\n";
+    QByteArrayList values;
+    for (int v = 0; v < selections; ++v)
+        values << "v" + QByteArray::number(v);
+    body += "  <guest_custom_field type=\"" + QByteArray::number(int(MNGuestProperty::Selection))
+            + "\" name=\"Choice\" index=\"" + QByteArray::number(fields - 1)
+            + "\" selections=\"" + values.join("%2C") + "\"/>\n";
+    body += " </guest_custom_fields>\n <guests>\n  <guest first_name=\"Ann\" last_name=\"Lee\"/>\n"
+            " </guests>\n";
+    const QString path = write(QStringLiteral("fields.mn"), plan(body));
+    Read read(path);
+    if (!refusal.isEmpty()) {
+        QCOMPARE(read.result, int(PlanReadBadFormat));
+        QCOMPARE(read.error, refusal);
+        QCOMPARE(read.doc.customFields().size(), 0);
+        return;
+    }
+    QCOMPARE(read.result, int(PlanReadOk));
+    QCOMPARE(read.doc.customFields().size(), fields);
+    const MNCustomGuestField *choice = read.doc.customFieldById(fields - 1);
+    QVERIFY(choice);
+    QCOMPARE(choice->allowedValues().size(), selections);
+    QString error;
+    QCOMPARE(writePlanFile(read.doc, m_dir.filePath(QStringLiteral("again.mn")), read.vs, false,
+                           QStringLiteral("test"), &error),
+             int(PlanWriteOk));
 }
 
 void TestPlanReader::failedReadKeepsThePlan()

@@ -1,4 +1,5 @@
 #include "mncontact.h"
+#include "mncustomvalues.h"
 #include "mndocument.h"
 #include "mnfloorplanobjects.h"
 #include "mngradient.h"
@@ -25,6 +26,7 @@
 #include <QHashSeed>
 #include <QImage>
 #include <QLocale>
+#include <QMap>
 #include <QPainter>
 #include <QReadWriteLock>
 #include <QRegularExpression>
@@ -193,12 +195,13 @@ MNCustomGuestField textField(const QString &name, int slot)
 }
 
 MNGuest *addVera(MNDocument &doc, const QString &special = QString(),
-                 const QList<QVariant> &values = {})
+                 const QList<QVariant> &values = {}, MNGroup *group = nullptr)
 {
     return MNPlanBuilder(doc)
             .guest(QStringLiteral("Vera"), QStringLiteral("Long"))
             .special(special)
             .customValues(values)
+            .group(group)
             .add();
 }
 
@@ -230,22 +233,26 @@ void buildPlanAtLimit(MNDocument &doc, const QString &kind, int over)
             fields << textField(QStringLiteral("Field %1").arg(slot), slot);
         doc.setCustomFields(fields, {}, false);
         const QList<QVariant> values(Fields, QString());
+        // Every guest in a group, as the program makes them (the reader
+        // puts one without into a group, which it is then written with).
+        MNGroup *longs = MNPlanBuilder(doc).group(QStringLiteral("Longs"));
+        for (MNGuest *guest : doc.guests()) {
+            if (!guest->group())
+                doc.moveGuestToGroup(longs, guest);
+        }
         const qsizetype before = countWritten(doc).attributes;
-        addVera(doc, QString(), values);
+        addVera(doc, QString(), values, longs);
         const qsizetype perGuest = countWritten(doc).attributes - before;
         const qsizetype target = MNPlanPrescan::MaxAttributes + over;
         doc.beginSignalBlock();
         for (qsizetype n = (target - before) / perGuest - 2; n > 0; --n)
-            addVera(doc, QString(), values);
+            addVera(doc, QString(), values, longs);
         doc.endSignalBlock();
         const qsizetype entries = target - countWritten(doc).attributes;
         QVERIFY(entries >= 0);
         doc.setGuestFilter(QList<MNGuest *>(entries, doc.guests().constFirst()));
     } else if (kind == QLatin1String("guest values")) {
-        MNDocument probe;
-        addVera(probe);
-        const qsizetype own = countWritten(probe).guestAttributes.constLast();
-        const qsizetype values = MNXmlLimits().maxElementAttributes + over - own;
+        const qsizetype values = MNPlanMaxCustomFields + over;
         QList<MNCustomGuestField> fields;
         for (int slot = 0; slot < values; ++slot)
             fields << textField(QStringLiteral("Field %1").arg(slot), slot);
@@ -278,6 +285,8 @@ private slots:
     void planTheReaderWouldRefuseIsNotWritten();
     void planPastTheFileSizeIsRefusedWithItsSize_data();
     void planPastTheFileSizeIsRefusedWithItsSize();
+    void unpairedSurrogatesAreWrittenAsReplacementAndSaid_data();
+    void unpairedSurrogatesAreWrittenAsReplacementAndSaid();
     void unwritableTargets();
     void replacedPlanKeepsGroupAndMode();
     void concurrentWriteRefused();
@@ -561,9 +570,11 @@ void tst_PlanWriter::guestsAndGroups()
     QVERIFY(!gina.hasAttribute(QStringLiteral("group_member")));
     QCOMPARE(gina.attribute(QStringLiteral("locked")), QStringLiteral("1"));
 
-    // Every value a guest holds is written, also when empty.
+    // Every value a guest holds is written, also when empty, and an empty
+    // one for each field it holds none of yet (as the reader gives it).
     for (int i = 0; i < guests.size(); ++i) {
-        const int count = int(MNCustomValueSlots::of(*doc.guests().at(i)).size());
+        const int count = int(std::max(MNCustomValueSlots::of(*doc.guests().at(i)).size(),
+                                       doc.customFields().size()));
         for (int k = 1; k <= count; ++k)
             QVERIFY(guests.at(i).hasAttribute(QStringLiteral("custom_value_%1").arg(k)));
         QVERIFY(!guests.at(i).hasAttribute(QStringLiteral("custom_value_%1").arg(count + 1)));
@@ -838,13 +849,14 @@ void tst_PlanWriter::planTheReaderWouldRefuseIsNotWritten_data()
                                      .arg(number(MNPlanPrescan::MaxAttributes + 1),
                                           number(MNPlanPrescan::MaxAttributes)),
                              QStringLiteral("Most of them are in <guest> elements") };
-    QTest::newRow("values of one guest just within") << "guest values" << 0 << QStringList();
-    QTest::newRow("too many values in one guest")
+    // A guest holds a value of every field beside its own attributes.
+    QTest::newRow("custom fields just within") << "guest values" << 0 << QStringList();
+    QTest::newRow("more custom fields than a guest holds")
             << "guest values" << 1
-            << QStringList { QStringLiteral("Guest \"Vera Long\" has too many values for a plan "
-                                            "file: %1, at most %2")
-                                     .arg(number(MNXmlLimits().maxElementAttributes + 1),
-                                          number(MNXmlLimits().maxElementAttributes)) };
+            << QStringList { QStringLiteral("The plan has %1 custom fields, more than a plan file "
+                                            "keeps for every guest: at most %2.")
+                                     .arg(number(MNPlanMaxCustomFields + 1),
+                                          number(MNPlanMaxCustomFields)) };
 }
 
 // The writer never leaves a file its reader refuses: a plan past one of the
@@ -867,7 +879,10 @@ void tst_PlanWriter::planTheReaderWouldRefuseIsNotWritten()
     else if (kind == QLatin1String("attributes"))
         QCOMPARE(counts.attributes, MNPlanPrescan::MaxAttributes + over);
     else if (kind == QLatin1String("guest values"))
-        QCOMPARE(counts.guestAttributes.constLast(), MNXmlLimits().maxElementAttributes + over);
+        QCOMPARE(doc.customFields().size(), MNPlanMaxCustomFields + over);
+    // No guest is written with more values than one element holds.
+    QVERIFY(*std::max_element(counts.guestAttributes.cbegin(), counts.guestAttributes.cend())
+            <= MNXmlLimits().maxElementAttributes);
     QVERIFY(counts.elements <= MNPlanPrescan::MaxElements || kind == QLatin1String("elements"));
     QVERIFY(counts.attributes <= MNPlanPrescan::MaxAttributes
             || kind == QLatin1String("attributes"));
@@ -900,6 +915,15 @@ void tst_PlanWriter::planTheReaderWouldRefuseIsNotWritten()
     const MNGuest *last = read.guests().constLast();
     QCOMPARE(last->special(), doc.guests().constLast()->special());
     QCOMPARE(last->customValues(), doc.guests().constLast()->customValues());
+
+    // Opened, the plan at the limit saves again: the writer adds nothing
+    // of its own past the limits to what it read (a colour for a value the
+    // file had none for, a value for a field).
+    const QString again = dir.filePath(QStringLiteral("again.mn"));
+    QEXPECT_FAIL("attributes just within",
+                 "read, the plan gains the view state and settings the reader fills in",
+                 Abort);
+    QCOMPARE(writePlanFile(read, again, view, false, savedBy, &error), int(PlanWriteOk));
 }
 
 void tst_PlanWriter::planPastTheFileSizeIsRefusedWithItsSize_data()
@@ -913,6 +937,10 @@ void tst_PlanWriter::planPastTheFileSizeIsRefusedWithItsSize_data()
     QTest::newRow("plain notes") << QStringLiteral("Arrives late, sits near the door. ") << 39000;
     QTest::newRow("notes of accents, letters and faces")
             << QString::fromUtf8("Zo\xc3\xab & \xe5\xb1\xb1 <\"\xf0\x9f\x98\x80\">\t\r\n") << 30000;
+    // A half of a pair alone is written as U+FFFD, nine characters: the
+    // quick pass sizes it as the writer writes it.
+    QTest::newRow("notes of halves of pairs alone")
+            << QString(QChar(0xD83D)) + QStringLiteral("a ") + QChar(0xDE00) << 90000;
 }
 
 // A plan whose guests' notes take the file past the size a plan is read to
@@ -946,6 +974,86 @@ void tst_PlanWriter::planPastTheFileSizeIsRefusedWithItsSize()
                             .arg(QLocale().toString(double(size) / (1 << 20), 'f', 1)));
     QCOMPARE(fileBytes(path), before);
     QVERIFY(doc.needsSaving());
+}
+
+void tst_PlanWriter::unpairedSurrogatesAreWrittenAsReplacementAndSaid_data()
+{
+    QTest::addColumn<int>("halves"); // in the guest's custom value
+    QTest::addColumn<bool>("refused");
+    // Each is written "%EF%BF%BD".
+    const int most = int(MNPlanPrescan::MaxValueBytes / 9);
+    QTest::newRow("one") << 1 << false;
+    QTest::newRow("as many as a value holds") << most << false;
+    QTest::newRow("one more than a value holds") << most + 1 << true;
+}
+
+// No UTF-8 file holds half of a surrogate pair alone: it is written as
+// U+FFFD, sized as written, and the save says which values held one.
+void tst_PlanWriter::unpairedSurrogatesAreWrittenAsReplacementAndSaid()
+{
+    QFETCH(int, halves);
+    QFETCH(bool, refused);
+    MNDocument doc;
+    const MNCustomGuestField speech(MNGuestProperty::Text, QStringLiteral("Speech"), {},
+                                    QString(), QString(), 1.0, 0);
+    doc.setCustomFields({ speech }, {}, false);
+    MNGroup *group = MNPlanBuilder(doc).group(QStringLiteral("Smith") + QChar(0xD800)
+                                              + QStringLiteral("s"));
+    MNPlanBuilder(doc)
+            .guest(QStringLiteral("Ann"), QStringLiteral("Smith"))
+            .notes(QStringLiteral("Hi ") + QChar(0xD83D))
+            .customValues({ QString(halves, QChar(0xDC00)) })
+            .group(group)
+            .add();
+    MNPlanBuilder(doc)
+            .guest(QStringLiteral("Bo"), QStringLiteral("Lee"))
+            .notes(QString::fromUtf8("\xf0\x9f\x98\x80 whole"))
+            .group(group)
+            .add();
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.mn"));
+    QString error;
+    QString notice = QStringLiteral("-");
+    const int result = writePlanFile(doc, path, MNViewSettings(), false, savedBy, &error,
+                                     MNPlanWriteProgress(), &notice);
+    if (refused) {
+        QCOMPARE(result, int(PlanWriteTooLarge));
+        QCOMPARE(error, QStringLiteral("Guest \"Ann Smith\": the value of \"Speech\" is too long "
+                                       "for a plan file: %1 characters as stored, at most %2.")
+                                .arg(QLocale().toString(qint64(halves) * 9),
+                                     QLocale().toString(qint64(MNPlanPrescan::MaxValueBytes))));
+        QVERIFY(notice.isEmpty());
+        QVERIFY(!QFile::exists(path));
+        return;
+    }
+    QCOMPARE(result, int(PlanWriteOk));
+    QCOMPARE(notice,
+             QStringLiteral("4 value(s) of the plan held half of a two-part character without "
+                            "its other half, which no plan file can hold: each such half was "
+                            "written as \"\uFFFD\".\nGuest \"Ann Smith\": \"Notes\"\n"
+                            "Guest \"Ann Smith\": \"Speech\""));
+    QVERIFY(fileBytes(path).contains(QByteArray("%EF%BF%BD").repeated(halves)));
+
+    MNDocument read;
+    MNViewSettings view;
+    bool differentVersion = false;
+    bool alignmentChanged = false;
+    QCOMPARE(readPlanFile(read, path, view, differentVersion, alignmentChanged, &error),
+             int(PlanReadOk));
+    QMap<QString, QString> notes;
+    for (const MNGuest *guest : read.guests())
+        notes.insert(guest->lastName(), guest->notes());
+    QCOMPARE(notes.value(QStringLiteral("Smith")), QStringLiteral("Hi \uFFFD"));
+    QCOMPARE(notes.value(QStringLiteral("Lee")), QString::fromUtf8("\xf0\x9f\x98\x80 whole"));
+    QVERIFY(read.findGroupByName(QStringLiteral("Smith\uFFFDs")));
+    const MNCustomGuestField *field = read.customFieldById(0);
+    QVERIFY(field);
+    for (const MNGuest *guest : read.guests()) {
+        if (guest->lastName() == QLatin1String("Smith"))
+            QCOMPARE(guest->customValues().value(*field).toString(),
+                     QString(halves, QChar(QChar::ReplacementCharacter)));
+    }
 }
 
 void tst_PlanWriter::failedWriteKeepsEarlierFile_data()

@@ -60,6 +60,8 @@ private slots:
     void properties();
     void phoneTypes_data();
     void phoneTypes();
+    void phoneUriDecodedThenCut_data();
+    void phoneUriDecodedThenCut();
     void genderFromTheCardOverridesTheTitle();
     void cardsOfOneCategoryShareAGroup();
     void groupsGivenNoDefaultsAreListed();
@@ -283,6 +285,57 @@ void TestVCardReader::phoneTypes()
     const MNGuestContact contact = added.constFirst()->contact();
     QCOMPARE((QStringList { contact.workPhone(), contact.homePhone(), contact.mobilePhone() }),
              phones);
+}
+
+void TestVCardReader::phoneUriDecodedThenCut_data()
+{
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<QString>("phone");
+    QTest::addColumn<bool>("reported");
+
+    // An encoded ";" cuts the URI as a written one does.
+    QTest::newRow("encoded extension")
+            << "TEL;VALUE=uri;TYPE=HOME:tel:+1-555-0104%3Bext%3D5" << "+1-555-0104 ext. 5" << false;
+    QTest::newRow("encoded context")
+            << "TEL;VALUE=uri;TYPE=HOME:tel:0104%3Bphone-context=example.com" << "0104" << false;
+    QTest::newRow("encoded blanks") << "TEL;VALUE=uri;TYPE=HOME:tel:+44%2020%207946"
+                                    << "+44 20 7946" << false;
+    // What no number holds is left out, and the card is named.
+    QTest::newRow("encoded zero byte")
+            << "TEL;VALUE=uri;TYPE=HOME:tel:+1-555%000104" << "+1-5550104" << true;
+    QTest::newRow("encoded line break")
+            << "TEL;VALUE=uri;TYPE=HOME:tel:+1-555%0D%0A0104" << "+1-5550104" << true;
+    QTest::newRow("encoded right-to-left override")
+            << "TEL;VALUE=uri;TYPE=HOME:tel:%E2%80%AE4010-555-1+" << "4010-555-1+" << true;
+    QTest::newRow("encoded isolate in the extension")
+            << "TEL;VALUE=uri;TYPE=HOME:tel:+1-555-0104;ext=%E2%81%A712%E2%81%A9"
+            << "+1-555-0104 ext. 12" << true;
+    QTest::newRow("override in a number as text")
+            << QStringLiteral("TEL;HOME:+1-555-%1-0104").arg(QChar(0x202E)) << "+1-555--0104"
+            << true;
+    QTest::newRow("escaped line break in a number as text")
+            << "TEL;HOME:+1-555\\n0104" << "+1-5550104" << true;
+    QTest::newRow("tab in a number as text") << "TEL;HOME:+1-555\t0104" << "+1-5550104" << true;
+    QTest::newRow("number as text") << "TEL;HOME:+1 (555) 0104" << "+1 (555) 0104" << false;
+}
+
+void TestVCardReader::phoneUriDecodedThenCut()
+{
+    QFETCH(QString, property);
+    QFETCH(QString, phone);
+    QFETCH(bool, reported);
+    MNVCardReader reader(m_doc.get(), [](const QString &, const QString &) { return 0; });
+    reader.readFileText(vCardOf({ QStringLiteral("FN:Ann Smith"),
+                                  QStringLiteral("N:Smith;Ann;;;"), property })
+                        + vCardOf({ QStringLiteral("N:Lee;Bo;;;"),
+                                    QStringLiteral("TEL;CELL:+1-555-0199") }));
+    reader.finish();
+    QCOMPARE(reader.addedGuests().size(), 2);
+    QCOMPARE(reader.addedGuests().constFirst()->contact().homePhone(), phone);
+    QCOMPARE(reader.addedGuests().constLast()->contact().mobilePhone(),
+             QStringLiteral("+1-555-0199"));
+    QCOMPARE(reader.cardsWithPhonesCleaned(),
+             reported ? QStringList { QStringLiteral("Ann Smith") } : QStringList());
 }
 
 void TestVCardReader::genderFromTheCardOverridesTheTitle()

@@ -82,16 +82,20 @@ void writeBytes(const QString &path, const QByteArray &bytes)
 // A plan whose guest Ann Smith holds, in the custom field Remark, a value one
 // character longer than a plan file holds. Remark is listed first but holds
 // the guests' third values (custom_value_3).
-QByteArray planWithRemarkTooLong()
+QByteArray planWithRemarkTooLong(const QString &first = QStringLiteral("Ann"),
+                                 const QString &last = QStringLiteral("Smith"),
+                                 const QString &display = QString(),
+                                 const char *remark = "Remark")
 {
     MNDocument doc;
     const auto field = [](const char *name, int slot) {
-        return MNCustomGuestField(MNGuestProperty::Text, QLatin1String(name), {}, QString(),
+        return MNCustomGuestField(MNGuestProperty::Text, QString::fromUtf8(name), {}, QString(),
                                   QString(), 1.0, slot);
     };
-    doc.setCustomFields({ field("Remark", 2), field("Town", 0), field("Diet", 1) }, {}, false);
+    doc.setCustomFields({ field(remark, 2), field("Town", 0), field("Diet", 1) }, {}, false);
     MNPlanBuilder(doc)
-            .guest(QStringLiteral("Ann"), QStringLiteral("Smith"))
+            .guest(first, last)
+            .displayName(display)
             .customValues({ QStringLiteral("Leeds"), QStringLiteral("Vegan"),
                             QString(2097153, QLatin1Char('r')) })
             .add();
@@ -358,6 +362,23 @@ void tst_FileOpen::failedOpenKeepsThePlan_data()
                               "characters, at most %3.\n\nContact *.")
                        .arg(QStringLiteral("%1"), QLocale().toString(2097153),
                             QLocale().toString(2097152));
+    // The names as the plan holds them, not as the file encodes them.
+    const QString tooLong = QStringLiteral("File '%1' incorrectly formatted and cannot be read.\n"
+                                           "Guest \"%2\": the value of \"%3\" is too long to "
+                                           "read: %4 characters, at most %5.\n\nContact *.");
+    QTest::newRow("a guest's value too long, names encoded")
+            << "zoe.mn"
+            << planWithRemarkTooLong(QStringLiteral("Zo\u00eb"),
+                                     QStringLiteral("M\u00fcller Smith"), QString(),
+                                     "Remark, 100% kept")
+            << tooLong.arg(QStringLiteral("%1"), QStringLiteral("Zo\u00eb M\u00fcller Smith"),
+                           QStringLiteral("Remark, 100% kept"), QLocale().toString(2097153),
+                           QLocale().toString(2097152));
+    QTest::newRow("a guest's value too long, only a display name")
+            << "ann.mn" << planWithRemarkTooLong(QString(), QString(), QStringLiteral("Ann Smith"))
+            << tooLong.arg(QStringLiteral("%1"), QStringLiteral("Ann Smith"),
+                           QStringLiteral("Remark"), QLocale().toString(2097153),
+                           QLocale().toString(2097152));
 }
 
 void tst_FileOpen::failedOpenKeepsThePlan()

@@ -71,6 +71,7 @@ private slots:
     void writerFailureMessage_data();
     void writerFailureMessage();
     void planPastTheReadersLimitsIsNotWritten();
+    void halfOfACharacterPairIsSaidAfterSave();
     void reminderOnTenthSave_data();
     void reminderOnTenthSave();
 
@@ -340,6 +341,31 @@ void tst_FileSave::planPastTheReadersLimitsIsNotWritten()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
     QVERIFY(m_window->getDocument()->needsSaving());
+}
+
+// Half of a character pair without its other half has no form in a file:
+// File > Save writes U+FFFD in its place and says so, naming the guest and
+// the field.
+void tst_FileSave::halfOfACharacterPairIsSaidAfterSave()
+{
+    startWindow();
+    const QString target = path(QStringLiteral("halves.mn"));
+    QVERIFY(m_window->saveToFile(target));
+    m_shell->messages().clear();
+    m_window->getDocument()->guests().constFirst()->setSpecial(QStringLiteral("Nuts ")
+                                                               + QChar(0xD83D));
+    m_window->getDocument()->setNeedsSaving(true);
+    m_window->findChild<QAction *>(QStringLiteral("m_fileSaveAction"))->trigger();
+    QCOMPARE(m_shell->messages().texts(),
+             QStringList { QStringLiteral("Saved '%1'.\n1 value(s) of the plan held half of a "
+                                          "two-part character without its other half, which no "
+                                          "plan file can hold: each such half was written as "
+                                          "\"\uFFFD\".\nGuest \"Ann Smith\": \"Special\"")
+                                   .arg(target) });
+    QVERIFY(!m_window->getDocument()->needsSaving());
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("special=\"Nuts%20%EF%BF%BD\""));
 }
 
 void tst_FileSave::reminderOnTenthSave_data()

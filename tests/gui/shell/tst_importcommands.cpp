@@ -83,6 +83,8 @@ private slots:
     void cancelledChoiceStillRecordsTheTip();
     void vCardFileCommand();
     void vCardDamagedCardCostsOnlyItself();
+    void vCardPhonesLeftUnfitCharactersOutSaid_data();
+    void vCardPhonesLeftUnfitCharactersOutSaid();
     void vCardFileCommandRefusesPlans_data();
     void vCardFileCommandRefusesPlans();
     void vCardDuplicateIsAsked();
@@ -615,6 +617,48 @@ void tst_ImportCommands::vCardDamagedCardCostsOnlyItself()
                                           "the end of the file and were read as far as they "
                                           "went:\nAnn Boss")
                                    .arg(QDir::toNativeSeparators(path)) });
+}
+
+void tst_ImportCommands::vCardPhonesLeftUnfitCharactersOutSaid_data()
+{
+    QTest::addColumn<bool>("dropped");
+    QTest::newRow("file") << false;
+    QTest::newRow("dropped text") << true;
+}
+
+// A zero byte or a direction override encoded in a phone never reaches the
+// guest, and the card is named.
+void tst_ImportCommands::vCardPhonesLeftUnfitCharactersOutSaid()
+{
+    QFETCH(bool, dropped);
+    const QByteArray cards = "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Ann Smith\r\nN:Smith;Ann;;;\r\n"
+                             "TEL;VALUE=uri;TYPE=home:tel:+1-555%000104\r\n"
+                             "TEL;VALUE=uri;TYPE=cell:tel:%E2%80%AE+1-555-0105%3Bext%3D5\r\n"
+                             "END:VCARD\r\n"
+                             "BEGIN:VCARD\r\nVERSION:4.0\r\nN:Lee;Bo;;;\r\n"
+                             "TEL;VALUE=uri;TYPE=home:tel:+1-555-0106\r\nEND:VCARD\r\n";
+    QString path;
+    if (dropped) {
+        MNDropDataEvent drop(QStringLiteral("text/plain"), cards);
+        QCoreApplication::sendEvent(window(), &drop);
+    } else {
+        path = writeFile(QStringLiteral("phones.vcf"), cards);
+        MNMainWinImpl::setImportFileDialogRunner(
+                [&](QWidget *, const QString &, const QString &) { return path; });
+        window()->fileImportVCard();
+    }
+    QCOMPARE(document()->guestCount(), 2);
+    QMap<QString, QStringList> phones;
+    for (const MNGuest *guest : document()->guests())
+        phones.insert(guest->lastName(),
+                      { guest->contact().homePhone(), guest->contact().mobilePhone() });
+    QCOMPARE(phones.value(QStringLiteral("Smith")),
+             (QStringList { "+1-5550104", "+1-555-0105 ext. 5" }));
+    QCOMPARE(phones.value(QStringLiteral("Lee")), (QStringList { "+1-555-0106", "" }));
+    QCOMPARE(m_shell->messages().texts(),
+             QStringList { QStringLiteral("The phone numbers of 1 card(s) held control characters "
+                                          "or characters that turn the direction of text, which "
+                                          "were left out of the numbers:\nAnn Smith") });
 }
 
 void tst_ImportCommands::vCardFileCommandRefusesPlans_data()
