@@ -250,6 +250,8 @@ private slots:
     void unassignTellsWhoIsLeftInTheSelection();
     void freezeHoldsAfterCommandsThatRebuild_data();
     void freezeHoldsAfterCommandsThatRebuild();
+    void newItemsOfAFrozenPlanComeFrozen_data();
+    void newItemsOfAFrozenPlanComeFrozen();
 
 private:
     MNTopTab *showFloorPlan();
