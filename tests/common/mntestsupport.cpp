@@ -5,6 +5,9 @@
 #include "mnusersettings.h"
 
 #include <QDir>
+#include <QHeaderView>
+#include <QTreeView>
+#include <QtTest>
 
 MNTestSettings::MNTestSettings()
 {
@@ -56,4 +59,13 @@ QByteArray pngHeaderOnly(quint32 width, quint32 height)
 QAction *windowAction(const QObject *window, const char *name)
 {
     return window ? window->findChild<QAction *>(QLatin1String(name)) : nullptr;
+}
+
+void clickHeader(QTreeView *list, int column)
+{
+    list->scrollTo(list->model()->index(0, column));
+    QHeaderView *header = list->header();
+    const QPoint centre(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                        header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, centre);
 }

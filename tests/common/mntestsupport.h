@@ -9,6 +9,7 @@
 class MNUserSettings;
 class QAction;
 class QObject;
+class QTreeView;
 
 // Points the process's settings store at a fresh ini file in a temporary
 // folder for the life of the object, so no test touches the user's store.
@@ -41,3 +42,7 @@ QByteArray pngHeaderOnly(quint32 width, quint32 height);
 // The window's action of that object name ("m_editUndoAction"); null when it
 // has none.
 QAction *windowAction(const QObject *window, const char *name);
+
+// A left click on the header of the list's column, scrolled into sight
+// first, as the user sorts by it.
+void clickHeader(QTreeView *list, int column);

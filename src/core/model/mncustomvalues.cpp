@@ -1,7 +1,10 @@
 #include "mncustomvalues.h"
 
+#include "mnfixedpoint.h"
 #include "mnguest.h"
 #include "mnguestproperty.h"
+
+#include <cmath>
 
 bool MNCustomValues::contains(const MNCustomGuestField &field) const
 {
@@ -91,4 +94,51 @@ bool sameCustomValue(int type, const QVariant &a, const QVariant &b)
         break;
     }
     return a.toString() == b.toString();
+}
+
+namespace {
+
+// Where a value stands among a column of amounts: its class (blank, amount,
+// other text) and, for an amount, the amount.
+struct AmountKey
+{
+    int rank = 0;
+    double amount = 0.0;
+    QString text;
+};
+
+AmountKey amountKey(int type, const QVariant &value)
+{
+    AmountKey key;
+    const QString text = value.isValid() ? value.toString().trimmed() : QString();
+    if (text.isEmpty())
+        return key;
+    if (type == MNGuestProperty::Currency) {
+        key.rank = 1;
+        key.amount = MNFixedPoint::fromVariant(value).hundredths();
+        return key;
+    }
+    bool ok = false;
+    const double amount = text.toDouble(&ok);
+    if (ok && !std::isnan(amount)) {
+        key.rank = 1;
+        key.amount = amount;
+    } else {
+        key.rank = 2;
+        key.text = text;
+    }
+    return key;
+}
+
+} // namespace
+
+int compareCustomAmounts(int type, const QVariant &a, const QVariant &b)
+{
+    const AmountKey x = amountKey(type, a);
+    const AmountKey y = amountKey(type, b);
+    if (x.rank != y.rank)
+        return x.rank < y.rank ? -1 : 1;
+    if (x.rank == 1)
+        return x.amount < y.amount ? -1 : (x.amount > y.amount ? 1 : 0);
+    return QString::localeAwareCompare(x.text, y.text);
 }

@@ -38,6 +38,12 @@ private:
 // and "60.00" are one amount, "1" and true one answer, blank and null alike.
 bool sameCustomValue(int fieldType, const QVariant &a, const QVariant &b);
 
+// One Number or Currency value against another by amount: negative, zero or
+// positive as a sorts before, with or after b. Blanks come first, then the
+// amounts (Currency in whole hundredths, as shown), then a Number's text that
+// is no number, by its text.
+int compareCustomAmounts(int fieldType, const QVariant &a, const QVariant &b);
+
 // A guest's values by slot, for the only code that works on slots themselves:
 // the plan file's writer, which stores them in slot order, and the edit of the
 // field list, which renumbers them. Everything else goes through the fields.

@@ -124,6 +124,8 @@ void MNFloorPlanGraphicsView::setFrozen(bool frozen)
 
 void MNFloorPlanGraphicsView::applyFreeze()
 {
+    // The scene keeps the state for the items it takes in later.
+    m_floorPlanScene->setItemsFrozen(m_frozen);
     if (MNRoomGraphicsItem *room = m_floorPlanScene->roomItem())
         room->setResizable(!m_frozen);
     const QList<MNGraphicsItem *> items = m_floorPlanScene->graphicsItems(true, false, false);

@@ -49,8 +49,11 @@ void MNGraphicsItem::addToScene()
     if (!parentItem() && m_scene && scene() != m_scene)
         m_scene->addItem(this);
     GraphicsItemFlags flags = this->flags() | ItemUsesExtendedStyleOption;
-    if (m_movable)
-        flags |= ItemIsMovable;
+    if (m_movable) {
+        // A frozen plan takes its new items in frozen as well.
+        const bool frozen = !parentItem() && m_scene && m_scene->itemsFrozen();
+        flags.setFlag(ItemIsMovable, !frozen);
+    }
     if (m_selectable)
         flags |= ItemIsSelectable;
     setFlags(flags);

@@ -126,6 +126,11 @@ public:
     // The same on screen alone: the plan keeps the item's stacking value.
     void bringItemToFrontOnScreen(QGraphicsItem *item);
     virtual bool isFloorPlan() const = 0;
+    // While frozen, a top-level item cannot be dragged, one added to the
+    // scene later included (addToScene). The pane that freezes the scene
+    // turns the items already there.
+    bool itemsFrozen() const { return m_itemsFrozen; }
+    void setItemsFrozen(bool frozen) { m_itemsFrozen = frozen; }
     // The document's colour key object of this scene.
     virtual MNColourKey *colourKey() const = 0;
     // The guests the scene shows.
@@ -284,6 +289,7 @@ private:
     int m_tableSpacing = 0;
     bool m_showColourKey = false;
     bool m_hideEmptySeats = false;
+    bool m_itemsFrozen = false;
     MNColourKeyGraphicsItem *m_colourKeyItem = nullptr;
     MNDocument *m_document;
     // The item that shows each plan object.

@@ -206,11 +206,11 @@ bool MNMainWinImpl::layoutTables(const QList<MNTable *> &tables)
     }
     undoStack()->endTentativeSteps(true);
     addUndoCheckpoint(tr("Layout tables"));
-    // Stored together: one rescoring for the lot.
-    QList<QPair<MNGraphicalObject *, QPoint>> stored;
+    // Stored together, where the layout put them: one rescoring for the lot.
+    QList<QPair<MNGraphicalObject *, QPointF>> stored;
     for (const auto &placed : positions)
-        stored.append(qMakePair(placed.first, placed.second.toPoint()));
-    m_document->setObjectPositions(stored);
+        stored.append(qMakePair(placed.first, placed.second));
+    m_document->setExactObjectPositions(stored);
     // The floor plan shows the tables where they now are: nothing rebuilds
     // it, and a table dragged later stores the place its picture shows.
     if (MNFloorPlanGraphicsScene *scene =

@@ -5,17 +5,20 @@
 #include "mnconfigurablewarningdlgimpl.h"
 #include "mndocument.h"
 #include "mngaevent.h"
+#include "mnguestproperty.h"
 #include "mnguestslistview.h"
 #include "mnmainwinimpl.h"
 #include "mnmessages.h"
 #include "mnmultiseatingdlgimpl.h"
 #include "mnpanetabs.h"
+#include "mnplanbuilder.h"
 #include "mnplanfixture.h"
 #include "mnplanreader.h"
 #include "mnstatsview.h"
 #include "mnstatsviewfilterimpl.h"
 #include "mnstatusbar.h"
 #include "mnsystem.h"
+#include "mntable.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
 #include "mnvduchartview.h"
@@ -27,6 +30,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QHeaderView>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -213,6 +217,7 @@ private slots:
     void tableOrderReason();
     void tableOrderQuestion_data();
     void tableOrderQuestion();
+    void guestsOrderFollowsSortedAmounts();
 
     void dialogForm();
     void dialogAssignLabel_data();
@@ -598,6 +603,48 @@ void tst_AutoAssignCommands::tableOrderQuestion()
             "assignment?") };
     QCOMPARE(m_warnings, asked ? question : QStringList());
     QCOMPARE(m_document->assignedGuestCount(), runs ? 2 : 0);
+}
+
+// The Guests pane sorted by a Number column from its header: File > Auto
+// Assign Seats by Guests order seats the guests by their amounts, not by the
+// text the column shows.
+void tst_AutoAssignCommands::guestsOrderFollowsSortedAmounts()
+{
+    MNUserSettings *settings = m_settings->store();
+    settings->setAutoAssignMethod(2);
+    settings->setSolverForceTableOrder(true);
+    m_document->setCustomFields({ MNCustomGuestField(MNGuestProperty::Number, "Points", {},
+                                                     QVariant(), QString(), 1.0, 0) },
+                                {}, true);
+    MNPlanBuilder plan(*m_document);
+    MNTable *table = plan.table(QStringLiteral("Top"), 6).at(500, 500).add();
+    for (const char *points : { "40", "-2", "12000", "9999", "-10", "5" })
+        plan.guest(QLatin1String(points), QStringLiteral("Guest"))
+                .add()
+                ->setCustomValue(m_document->customFields().first(), QLatin1String(points));
+    emit m_document->eventRefresh();
+    emit m_document->eventModified();
+    m_window->resize(1400, 900);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    child<QAction>(m_window.get(), "m_assignSeatsTaskAction")->trigger();
+    MNLeftTab *left = m_window->getLeftPane();
+    left->show();
+    left->setCurrentPage(left->getGuestsPane());
+    MNGuestsListView *guests = m_window->getGuestsView();
+    QVERIFY(guests->isVisible());
+    const int column = MNGuestsListView::FixedColumnCount;
+    clickHeader(guests, column);
+    if (guests->header()->sortIndicatorOrder() == Qt::DescendingOrder)
+        clickHeader(guests, column);
+    QCOMPARE(guests->sortKeys(), (QList<MNSortKey> { { column, Qt::AscendingOrder } }));
+
+    child<QAction>(m_window.get(), "m_fileAutoLayoutAction")->trigger();
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('|'))));
+    QStringList seated;
+    for (int seat = 0; seat < table->seatCount(); ++seat)
+        seated << (table->guest(seat) ? table->guest(seat)->firstName() : QStringLiteral("-"));
+    QCOMPARE(seated, (QStringList { "-10", "-2", "5", "40", "9999", "12000" }));
 }
 
 void tst_AutoAssignCommands::dialogForm()

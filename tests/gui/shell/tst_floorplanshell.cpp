@@ -253,6 +253,8 @@ private slots:
     void freezeHoldsAfterCommandsThatRebuild();
     void droppedGuestsAreJudgedAlikeInEveryPane_data();
     void droppedGuestsAreJudgedAlikeInEveryPane();
+    void newItemsOfAFrozenPlanComeFrozen_data();
+    void newItemsOfAFrozenPlanComeFrozen();
 
 private:
     MNTopTab *showFloorPlan();
@@ -1181,6 +1183,9 @@ void tst_FloorPlanShell::laidOutTablesStandWhereTheirTablesAre()
     itemsFollowTables();
     const QList<QPointF> after = { tables.at(0)->position(), tables.at(1)->position() };
     QVERIFY(after != before);
+    // Rows 7.5 m (1252.5 units) apart, the second offset by half a column:
+    // kept to the fraction of a unit the layout gave.
+    QCOMPARE(after, (QList<QPointF> { QPointF(600, 600), QPointF(1226.25, 1852.5) }));
     QCOMPARE(tables.at(2)->position(), QPointF(2400, 600));
 
     undo->trigger();
@@ -1715,6 +1720,67 @@ void tst_FloorPlanShell::droppedGuestsAreJudgedAlikeInEveryPane()
         QCOMPARE(undo->text(), undoBefore);
         QVERIFY(!doc->needsSaving());
     }
+}
+
+void tst_FloorPlanShell::newItemsOfAFrozenPlanComeFrozen_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("one table") << 1;
+    QTest::newRow("two tables") << 2;
+}
+
+// "Freeze floor plan" ticked and the table plan in front: tables inserted
+// from the Insert menu join the floor plan frozen, and so does the colour
+// key shown afterwards; a drag on the floor plan moves none of them.
+void tst_FloorPlanShell::newItemsOfAFrozenPlanComeFrozen()
+{
+    QFETCH(int, count);
+    MNTopTab *top = showFloorPlan();
+    MNMainWinImpl *window = m_shell->window();
+    MNDocument *doc = m_shell->document();
+    doc->setDimensions(MNUnitMetres, 30, 15, doc->chairSize(MNUnitMetres), false, false, false, 1,
+                       0.5);
+    MNFloorPlanGraphicsView *view = top->getFloorPlanView();
+    MNFloorPlanGraphicsScene *scene = view->floorPlanScene();
+    scene->setupRoom();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto *bar = window->findChild<MNFloorPlanGraphicsViewFilterImpl *>();
+    bar->findChild<QCheckBox *>(QStringLiteral("m_freezeFloorPlanCheckBox"))->click();
+    QVERIFY(view->isFrozen());
+
+    top->setCurrentWidget(top->getKorvelPane());
+    QVERIFY(!view->isVisible());
+    insertTables(QStringLiteral("m_insertCircularTableAction"), count);
+    QCOMPARE(doc->tableCount(), count);
+
+    top->setCurrentWidget(top->getFloorPlanPane());
+    QVERIFY(view->isVisible());
+    bar->findChild<QPushButton *>(QStringLiteral("m_genderButton"))->click();
+    auto *key = bar->findChild<QPushButton *>(QStringLiteral("m_colourKeyButton"));
+    QVERIFY(key->isEnabled());
+    key->click();
+    QVERIFY(scene->showColourKey());
+
+    QList<MNGraphicalObject *> objects(doc->tables().cbegin(), doc->tables().cend());
+    objects << scene->colourKey();
+    for (MNGraphicalObject *object : objects) {
+        MNGraphicsItem *item = scene->findObjectItem(object);
+        QVERIFY(item);
+        QVERIFY(!item->flags().testFlag(QGraphicsItem::ItemIsMovable));
+        view->centerOn(item);
+        const QPointF from = item->scenePos();
+        const double pixel = 1.0 / view->transform().m11();
+        dragThrough(view, { from, from + QPointF(40 * pixel, 30 * pixel) });
+        QCOMPARE(item->scenePos(), from);
+        QCOMPARE(object->position(), from);
+    }
+
+    // Thawed, they move again.
+    bar->findChild<QCheckBox *>(QStringLiteral("m_freezeFloorPlanCheckBox"))->click();
+    QVERIFY(!view->isFrozen());
+    for (MNGraphicalObject *object : objects)
+        QVERIFY(scene->findObjectItem(object)->flags().testFlag(QGraphicsItem::ItemIsMovable));
 }
 
 MN_TEST_MAIN(tst_FloorPlanShell)

@@ -2,6 +2,7 @@
 
 #include "mnbusylock.h"
 #include "mncursors.h"
+#include "mncustomvalues.h"
 #include "mndocument.h"
 #include "mndrag.h"
 #include "mnfiles.h"
@@ -318,6 +319,16 @@ int MNGuestListViewItem::compareColumn(const MNGuestListViewItem &other, int col
     const std::optional<int> otherRank = other.sortRank(column);
     if (rank && otherRank)
         return *rank < *otherRank ? -1 : (*rank > *otherRank ? 1 : 0);
+    // Amounts by their stored values: the shown text ("1,234.50") is for
+    // reading, and would put -10 after -2 and 9999 after 12000.
+    const int field = column - MNGuestsListView::FixedColumnCount;
+    if (m_document && m_guest && other.m_guest && field >= 0
+        && field < m_document->customFields().size()) {
+        const MNCustomGuestField &custom = m_document->customFields().at(field);
+        if (custom.type() == MNGuestProperty::Number || custom.type() == MNGuestProperty::Currency)
+            return compareCustomAmounts(custom.type(), m_guest->customValue(custom),
+                                        other.m_guest->customValue(custom));
+    }
     return collatorKey(column).compare(other.collatorKey(column));
 }
 

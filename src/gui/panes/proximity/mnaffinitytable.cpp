@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 #include <algorithm>
 
@@ -116,6 +117,10 @@ MNAffinityTable::MNAffinityTable(QWidget *parent, bool diagonalEditable)
     setEditTriggers(QAbstractItemView::AllEditTriggers);
     horizontalHeader()->setDefaultSectionSize(150);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft);
+    // A cell brought into view moves by the pixels it lacks, not by whole
+    // columns, so it stays under the pointer that clicked it.
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setSortingEnabled(false);
     setItemDelegate(new MNAffinityViewDelegate(this));
     setCurrentIndex(QModelIndex());
@@ -271,6 +276,18 @@ void MNAffinityTable::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEdi
     QTableView::closeEditor(editor, hint);
     if (keep)
         setFocus(Qt::OtherFocusReason);
+}
+
+void MNAffinityTable::mousePressEvent(QMouseEvent *event)
+{
+    QTableView::mousePressEvent(event);
+    // The clicked cell comes fully into view at once. Left to the view's own
+    // delayed scroll, it would move half a second later, under a pointer on
+    // its way to the cell's list, and the next click would open another
+    // pair's list.
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && current == indexAt(event->position().toPoint()))
+        scrollTo(current);
 }
 
 void MNAffinityTable::keyPressEvent(QKeyEvent *event)

@@ -10,6 +10,7 @@
 class MNAffinityGridModel;
 class QEvent;
 class QKeyEvent;
+class QMouseEvent;
 class QObject;
 
 // A table view over a model of its own that keeps only the header texts, so
@@ -54,6 +55,7 @@ public:
     virtual void setProximityAt(int row, int column, int level) = 0;
 
 protected:
+    void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     // Installed on cell editors, so arrow and Return keys move between cells.

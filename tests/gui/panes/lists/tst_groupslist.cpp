@@ -8,6 +8,7 @@
 #include "mngroup.h"
 #include "mngroupslistview.h"
 #include "mnguest.h"
+#include "mnguestproperty.h"
 #include "mnmainwinimpl.h"
 #include "mnmessages.h"
 #include "mnpanetabs.h"
@@ -21,6 +22,7 @@
 #include "mnusersettings.h"
 #include "mntestmain.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -58,6 +60,7 @@ private slots:
     void captionsAndMembers();
     void captionFollowsRenameAndMembership();
     void memberPictureTakesTheIconSize();
+    void membersSortByAmount();
     void searchFiltersCaptionsOnly();
     void deleteQuestion_data();
     void deleteQuestion();
@@ -183,6 +186,35 @@ void tst_GroupsList::captionFollowsRenameAndMembership()
     QCOMPARE(fred->parent(), static_cast<QTreeWidgetItem *>(m_list->findGroupItem(smith)));
     QCOMPARE(m_list->findGroupItem(smith)->text(0), QStringLiteral("Smyth (4)"));
     QCOMPARE(m_list->findGroupItem(m_fixture.groups.at(2))->text(0), QStringLiteral("Brown (0)"));
+}
+
+// Members sort by the amounts their Currency column holds, not by the
+// shown text, where "1,234.50" comes before "7.25".
+void tst_GroupsList::membersSortByAmount()
+{
+    build();
+    m_doc->setCustomFields({ MNCustomGuestField(MNGuestProperty::Currency, "Gift", {}, QVariant(),
+                                                QString(), 1.0, 0) },
+                           {}, true);
+    const MNCustomGuestField gift = m_doc->customFields().first();
+    const QStringList amounts = { "20000.00", "", "1234.50", "7.25", "-3.00" };
+    for (int i = 0; i < amounts.size(); ++i)
+        m_fixture.guests.at(i)->setCustomValue(gift, amounts.at(i));
+    m_list->updateOnRefresh();
+    const int column = MNGuestsListView::FixedColumnCount;
+    const auto members = [this](int group) {
+        QStringList firsts;
+        QTreeWidgetItem *row = m_list->findGroupItem(m_fixture.groups.at(group));
+        for (int i = 0; row && i < row->childCount(); ++i)
+            firsts << row->child(i)->text(MNGuestsListView::FirstColumn);
+        return firsts;
+    };
+    clickHeader(m_list.get(), column);
+    if (m_list->header()->sortIndicatorOrder() == Qt::DescendingOrder)
+        clickHeader(m_list.get(), column);
+    QCOMPARE(m_list->sortKeys(), (QList<MNSortKey> { { column, Qt::AscendingOrder } }));
+    QCOMPARE(members(1), (QStringList { "Eve", "Dora", "Carl" }));
+    QCOMPARE(members(0), (QStringList { "Bob", "Ann" }));
 }
 
 void tst_GroupsList::memberPictureTakesTheIconSize()

@@ -102,6 +102,8 @@ private slots:
     void multiLevelSortKeepsEachKeysOrder();
     void lastNameParticles();
     void titleRanksCompareAsNumbers();
+    void amountsSortByValue_data();
+    void amountsSortByValue();
     void rsvpFilter_data();
     void rsvpFilter();
     void assignedFilter();
@@ -379,6 +381,55 @@ void tst_GuestsList::titleRanksCompareAsNumbers()
     QCOMPARE(column(list, MNGuestsListView::TitleColumn),
              (QStringList { "T9", "T10", "T10001", "Unranked" }));
     MNGuest::clearTitleRanks();
+}
+
+void tst_GuestsList::amountsSortByValue_data()
+{
+    QTest::addColumn<int>("type");
+    // Stored values in plan order; each guest's first name is its value.
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QStringList>("ascending");
+    // As text, -10 would follow -2 and 9999 would follow 12000.
+    QTest::newRow("number") << int(MNGuestProperty::Number)
+                            << QStringList { "40", "-2", "12000", "", "0", "9999", "-10", "5", "3" }
+                            << QStringList { "", "-10", "-2", "0", "3", "5", "40", "9999", "12000" };
+    // Shown as "1,234.50" and "20,000.00", which as text go before "7.25".
+    QTest::newRow("currency") << int(MNGuestProperty::Currency)
+                              << QStringList { "7.25", "20000.00", "-3.00", "1234.50", "0.00", "" }
+                              << QStringList { "", "-3.00", "0.00", "7.25", "1234.50", "20000.00" };
+}
+
+// A click on an amount column's header sorts by the amounts, blanks first;
+// a second click turns the order round.
+void tst_GuestsList::amountsSortByValue()
+{
+    QFETCH(int, type);
+    QFETCH(QStringList, values);
+    QFETCH(QStringList, ascending);
+    m_list = std::make_unique<TestList>(nullptr, m_doc.get());
+    m_list->resize(600, 400);
+    m_list->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_list.get()));
+    m_doc->setCustomFields({ MNCustomGuestField(type, "Amount", {}, QVariant(), QString(), 1.0,
+                                                0) },
+                           {}, true);
+    MNGroup *group = m_doc->addGroup(QString(), MNGroupContact(), "G", QString());
+    for (const QString &value : values)
+        addGuest(*m_doc, value, "L", group)->setCustomValue(m_doc->customFields().first(), value);
+    m_list->updateOnRefresh();
+    const int amounts = MNGuestsListView::FixedColumnCount;
+    QCOMPARE(m_list->headerLabels().value(amounts), QStringLiteral("Amount"));
+
+    QStringList descending = ascending;
+    std::reverse(descending.begin(), descending.end());
+    for (int click = 0; click < 2; ++click) {
+        clickHeader(m_list.get(), amounts);
+        QCOMPARE(m_list->header()->sortIndicatorSection(), amounts);
+        const bool up = m_list->header()->sortIndicatorOrder() == Qt::AscendingOrder;
+        QCOMPARE(m_list->sortKeys(),
+                 (QList<MNSortKey> { { amounts, up ? Qt::AscendingOrder : Qt::DescendingOrder } }));
+        QCOMPARE(::column(*m_list, MNGuestsListView::FirstColumn), up ? ascending : descending);
+    }
 }
 
 void tst_GuestsList::rsvpFilter_data()

@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
 #include <memory>
@@ -114,6 +115,7 @@ private slots:
     void levelChosenInACell();
     void walkingTheGridTakesNoUndoStep();
     void diagonalOpensNoEditor();
+    void clickOnPartlyShownCellOpensItsPairsList();
     void rowsInNameOrder();
     void emptyPlanGrid();
     void shownGuests_data();
@@ -255,6 +257,57 @@ void tst_AffinityView::diagonalOpensNoEditor()
     QCOMPARE(m_shell->activeViews.value(0), static_cast<MNView *>(grid()));
     grid()->setProximityAt(1, 1, MNGuest::NextTo);
     QCOMPARE(m_doc->proximityCount(), 0);
+}
+
+// A click on a cell of the partly shown right-hand column scrolls the grid by
+// the pixels the cell lacks, leaving it under the pointer; a second click
+// there opens that cell's list, and the level chosen goes to its pair.
+void tst_AffinityView::clickOnPartlyShownCellOpensItsPairsList()
+{
+    QHash<QString, MNGuest *> byName;
+    for (int i = 1; i <= 12; ++i) {
+        MNGuest *added = guest(QStringLiteral("Guest"), QStringLiteral("G%1").arg(i, 2, 10,
+                                                                                   QChar('0')));
+        byName.insert(QStringLiteral("G%1, Guest").arg(i, 2, 10, QChar('0')), added);
+    }
+    showPage();
+    emit m_doc->eventRefresh();
+    // The headers take their widths as the grid is laid out anew.
+    QCoreApplication::processEvents();
+    QCOMPARE(grid()->horizontalScrollBar()->value(), 0);
+    const int width = grid()->viewport()->width();
+    int column = 0;
+    while (column < grid()->columnCount()
+           && grid()->columnViewportPosition(column) + grid()->columnWidth(column) <= width)
+        ++column;
+    QVERIFY(column < grid()->columnCount());
+    const int left = grid()->columnViewportPosition(column);
+    QVERIFY(left < width);
+    const int lacking = left + grid()->columnWidth(column) - width;
+    const QModelIndex cell = grid()->model()->index(0, column);
+    const QPoint point((left + width) / 2, grid()->visualRect(cell).center().y());
+
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, point);
+    QCOMPARE(grid()->currentIndex(), cell);
+    QCOMPARE(grid()->horizontalScrollBar()->value(), lacking);
+    QCOMPARE(grid()->columnViewportPosition(column) + grid()->columnWidth(column), width);
+    QCOMPARE(grid()->indexAt(point), cell);
+    QComboBox *editor = cellEditor(*grid());
+    QVERIFY(editor);
+    QVERIFY(editor->geometry().contains(point));
+
+    QTest::mouseClick(editor, Qt::LeftButton, {}, editor->mapFrom(grid()->viewport(), point));
+    QTRY_VERIFY(editor->view()->isVisible());
+    QCOMPARE(editor->currentText(), QStringLiteral("Neutral"));
+    // One down from Neutral: "Not next to".
+    QTest::keyClick(editor->view(), Qt::Key_Down);
+    QTest::keyClick(editor->view(), Qt::Key_Return);
+    MNGuest *rowGuest = byName.value(grid()->headerText(Qt::Vertical, 0));
+    MNGuest *columnGuest = byName.value(grid()->headerText(Qt::Horizontal, column));
+    QVERIFY(rowGuest && columnGuest);
+    QCOMPARE(m_doc->proximity(rowGuest, columnGuest), int(MNGuest::NotNextTo));
+    QCOMPARE(m_doc->proximityCount(), 1);
+    QCOMPARE(m_shell->checkpoints, QStringList { "Edit proximity" });
 }
 
 void tst_AffinityView::rowsInNameOrder()
