@@ -9,6 +9,7 @@
 #include "mnpanetabs.h"
 #include "mnqueuedrefresh.h"
 #include "mnrecentplans.h"
+#include "mnselectionbatch.h"
 #include "mnundostack.h"
 #include "mnusersettings.h"
 #include "mnview.h"
@@ -69,6 +70,10 @@ void MNMainWinImpl::editUndo()
         return;
     MNBusyCursor busy;
     const QPointer<QWidget> focus = QApplication::focusWidget();
+    // The pictures' selections go with the old items and come back on the
+    // new ones: one change for their listeners.
+    const MNSelectionBatch floorPlan(m_topPane ? m_topPane->getFloorPlanView()->scene() : nullptr);
+    const MNSelectionBatch tablePlan(m_topPane ? m_topPane->getKorvelView()->scene() : nullptr);
     const KeptSelections selections = keepSelections();
     const MNQueuedRefreshes queued(frontViewOf(m_topPane));
     if (undoStack()->undo()) {
@@ -86,6 +91,10 @@ void MNMainWinImpl::editRedo()
         return;
     MNBusyCursor busy;
     const QPointer<QWidget> focus = QApplication::focusWidget();
+    // The pictures' selections go with the old items and come back on the
+    // new ones: one change for their listeners.
+    const MNSelectionBatch floorPlan(m_topPane ? m_topPane->getFloorPlanView()->scene() : nullptr);
+    const MNSelectionBatch tablePlan(m_topPane ? m_topPane->getKorvelView()->scene() : nullptr);
     const KeptSelections selections = keepSelections();
     const MNQueuedRefreshes queued(frontViewOf(m_topPane));
     if (undoStack()->redo()) {

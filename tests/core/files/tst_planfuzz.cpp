@@ -227,8 +227,9 @@ void TestPlanFuzz::hostilePlans_data()
     QTest::addColumn<int>("guests");
     QTest::addColumn<int>("dropped");
 
+    // More values than a Selection field keeps: refused, never cut short.
     QTest::newRow("selection of 200000 values")
-            << mnhostile::selectionValues(200000) << int(PlanReadOk) << 0 << 0;
+            << mnhostile::selectionValues(200000) << int(PlanReadBadFormat) << 0 << 0;
     QTest::newRow("entity referenced 200000 times")
             << mnhostile::entityExpansion(200000) << int(PlanReadBadFormat) << 0 << 0;
     QTest::newRow("empty internal subset")

@@ -28,6 +28,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QLabel>
 #include <QMenu>
@@ -774,8 +775,13 @@ void tst_Enablement::mostRecentPlan()
 
     const QDir home(m_home.path());
     QStringList paths;
-    for (const QString &path : recent)
+    // Plans that are there to open.
+    QVERIFY(home.mkpath(QStringLiteral("plans")));
+    for (const QString &path : recent) {
         paths << home.filePath(path);
+        QFile file(paths.last());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
     m_settings->store()->setRecentFiles(paths);
 
     m_window = std::make_unique<MNMainWinImpl>();

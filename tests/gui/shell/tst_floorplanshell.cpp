@@ -938,7 +938,9 @@ void tst_FloorPlanShell::undoKeepsTheKeyboardFocus()
 
     auto *undo = window->findChild<QAction *>(QStringLiteral("m_editUndoAction"));
     auto *redo = window->findChild<QAction *>(QStringLiteral("m_editRedoAction"));
-    QWidget *expected = focused.isEmpty() ? before : view;
+    // The table stays selected through each step: a button keeps its use
+    // and the keys.
+    QWidget *expected = before;
     for (QAction *command : { undo, redo, undo }) {
         QVERIFY(command->isEnabled());
         command->trigger();

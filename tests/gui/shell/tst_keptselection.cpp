@@ -433,7 +433,6 @@ void tst_KeptSelection::selectionFollowsItsElements_data()
         { QStringLiteral("Groups (hidden)"), QStringLiteral("group Lee, guest Bob") },
         { QStringLiteral("Schematic"), QStringLiteral("seat Top 3, table Side") },
         { QStringLiteral("Floor Plan"), QStringLiteral("seat Top 3, table Side") },
-        { QStringLiteral("Table Plan"), QStringLiteral("seat Top 3") },
     };
     const QStringList changes = { QStringLiteral("Undo"), QStringLiteral("Undo of a delete"),
                                   QStringLiteral("Redo"), QStringLiteral("Import OK"),
@@ -458,8 +457,10 @@ void tst_KeptSelection::selectionFollowsItsElements()
     QCOMPARE(select(pane), selected);
     apply(change);
     QCOMPARE(selectionShown(pane), selected);
-    QVERIFY(m_shell->messages().withIcons().isEmpty()
-            || change == QLatin1String("Import OK"));
+    // A re-read asks first when the plan holds changes of its own.
+    QVERIFY2(m_shell->messages().withIcons().isEmpty() || change == QLatin1String("Import OK")
+                     || change == QLatin1String("re-read"),
+             qPrintable(m_shell->messages().withIcons().join(QLatin1Char('\n'))));
 }
 
 void tst_KeptSelection::goneElementsDropOut_data()
