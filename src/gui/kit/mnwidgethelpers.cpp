@@ -2,12 +2,40 @@
 
 #include "mnmessages.h"
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QPainter>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QStyle>
+
+void finishTypingInProgress()
+{
+    // Leaving the box ends the edit as Return would; the focus goes back.
+    static bool finishing = false;
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || finishing)
+        return;
+    finishing = true;
+    if (qobject_cast<QAbstractSpinBox *>(focus)) {
+        focus->clearFocus();
+        focus->setFocus();
+    } else {
+        // A cell editor lies on its view's viewport; the delegate commits it
+        // when it loses the focus.
+        for (QWidget *editor = focus; editor && editor->parentWidget();
+             editor = editor->parentWidget()) {
+            auto *view = qobject_cast<QAbstractItemView *>(editor->parentWidget()->parentWidget());
+            if (view && editor->parentWidget() == view->viewport()) {
+                view->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+        }
+    }
+    finishing = false;
+}
 
 QColor pickColour(const QColor &initial, QWidget *parent, QColorDialog::ColorDialogOptions options)
 {

@@ -8,6 +8,12 @@
 class QWidget;
 
 // Asks for a colour; the initial colour when the user cancels.
+// Ends the typing in progress where the keyboard focus is, as leaving the
+// box would: a spin box takes its text, an open list cell editor commits and
+// closes. Every command calls it before it starts, so the typing is a change
+// of its own and a question about changes sees it.
+void finishTypingInProgress();
+
 QColor pickColour(const QColor &initial, QWidget *parent = nullptr,
                   QColorDialog::ColorDialogOptions options = {});
 // The palette's highlight while the main window exists, else red.

@@ -136,6 +136,9 @@ QString MNMainWinImpl::tableOrderWarningReason(const MNDocument &document)
 
 void MNMainWinImpl::fileAutoLayout()
 {
+    // A list cell being typed in is entered first: a change of its own,
+    // never part of the assignment's step.
+    finishTypingInProgress();
     if (!checkAssignable(*m_document))
         return;
     MNUserSettings *settings = userSettings();

@@ -18,6 +18,7 @@
 #include "mnstatusbar.h"
 #include "mnusersettings.h"
 #include "mnviewsettings.h"
+#include "mnwidgethelpers.h"
 #include "ui_mnmainwin.h"
 
 #include <QAbstractSpinBox>
@@ -110,12 +111,7 @@ void MNMainWinImpl::stopExternalChangeWatch()
 
 void MNMainWinImpl::finishTypingInProgress()
 {
-    // Leaving the box ends the edit as Return would; the focus goes back.
-    QWidget *focus = QApplication::focusWidget();
-    if (!qobject_cast<QAbstractSpinBox *>(focus))
-        return;
-    focus->clearFocus();
-    focus->setFocus();
+    ::finishTypingInProgress();
 }
 
 bool MNMainWinImpl::askToSaveChanges()

@@ -30,6 +30,7 @@ mn_add_test(tst_panechoices shell GUI tst_panechoices.cpp)
 # -- what the panes have selected stays on its elements as the plan is replaced --
 mn_add_test(tst_keptselection shell GUI tst_keptselection.cpp)
 mn_add_test(tst_seatcommands shell GUI tst_seatcommands.cpp)
+mn_add_test(tst_typinginprogress shell GUI tst_typinginprogress.cpp)
 mn_add_test(tst_hiddenpanes shell GUI tst_hiddenpanes.cpp)
 mn_add_test(tst_floorplanpane shell GUI tst_floorplanpane.cpp)
 mn_add_test(tst_commandwalk shell GUI tst_commandwalk.cpp)
