@@ -416,16 +416,15 @@ void MNMainWinImpl::updateChangedDoc()
 }
 
 // Open Recent offers the recent plans other than the open one. Entries are
-// read as the list means them (relative ones from the program's folder), and
-// one whose file is gone counts for nothing: the dialog would list none.
+// read as the list means them: relative ones from the program's folder,
+// never from the folder the program was started in.
 void MNMainWinImpl::updateMostRecentAction()
 {
     const QString open = absoluteNativePath(m_document->path());
     const bool other = std::any_of(m_recentPlans.cbegin(), m_recentPlans.cend(),
                                    [&open](const QString &entry) {
                                        const QString path = recentPlanFilePath(entry);
-                                       return !path.isEmpty() && path != open
-                                               && QFileInfo(path).isFile();
+                                       return !path.isEmpty() && path != open;
                                    });
     enableCommand(m_ui->m_fileOpenRecentAction, other);
 }

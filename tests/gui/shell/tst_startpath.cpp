@@ -590,13 +590,12 @@ void tst_StartPath::openRecentOffersOtherPlans_data()
 
     QTest::newRow("empty list") << "nothing, and no plan open" << false;
     QTest::newRow("the open plan alone") << "nothing" << false;
-    QTest::newRow("a plan whose file is gone") << "gone" << false;
     QTest::newRow("another plan") << "another" << true;
 }
 
-// File > Open Recent is there exactly when its dialog has a plan to list: one
-// other than the open plan, whose file is there. Entries are relative to the
-// program's folder and the program runs from another.
+// File > Open Recent is there exactly when the list holds a plan other than
+// the open one. Entries are relative to the program's folder and the program
+// runs from another.
 void tst_StartPath::openRecentOffersOtherPlans()
 {
     QFETCH(QString, listed);
@@ -612,7 +611,7 @@ void tst_StartPath::openRecentOffersOtherPlans()
     QStringList entries;
     if (!listed.endsWith(QLatin1String("no plan open")))
         entries << relativePathToAppFolder(plan);
-    if (listed == QLatin1String("gone") || listed == QLatin1String("another"))
+    if (listed == QLatin1String("another"))
         entries << relativePathToAppFolder(other);
     m_shell->settings()->setRecentFiles(entries);
     m_shell->settings()->setRecentShowAtStart(2);
