@@ -1,5 +1,6 @@
 #include "mncustomfieldnames.h"
 
+#include "mnbracetokens.h"
 #include "mncheckin.h"
 #include "mndocument.h"
 #include "mnguestproperty.h"
@@ -13,29 +14,14 @@ namespace {
 
 using TokenRename = std::function<std::optional<QString>(QStringView token)>;
 
-// The text with every "{token}" that rename answers for written anew, read
-// as the substitutions read it: a brace, anything up to the next closing one.
+// The text with every "{token}" that rename answers for written anew.
 QString renameFieldTokens(const QString &text, const TokenRename &rename)
 {
-    QString result;
-    result.reserve(text.size());
-    qsizetype i = 0;
-    while (i < text.size()) {
-        if (text.at(i) == QLatin1Char('{')) {
-            const qsizetype close = text.indexOf(QLatin1Char('}'), i + 1);
-            if (close > i) {
-                if (const std::optional<QString> token =
-                            rename(QStringView(text).mid(i + 1, close - i - 1))) {
-                    result += QLatin1Char('{') + *token + QLatin1Char('}');
-                    i = close + 1;
-                    continue;
-                }
-            }
-        }
-        result += text.at(i);
-        ++i;
-    }
-    return result;
+    return replaceBraceTokens(text, [&rename](QStringView token) -> std::optional<QString> {
+        if (const std::optional<QString> renamed = rename(token))
+            return QLatin1Char('{') + *renamed + QLatin1Char('}');
+        return std::nullopt;
+    });
 }
 
 const MNCustomGuestField *fieldWithIdentity(const QList<MNCustomGuestField> &fields,

@@ -2,6 +2,7 @@
 // dashboard draws.
 #include "mndocument.h"
 
+#include "mnbracetokens.h"
 #include "mncustomfieldnames.h"
 #include "mndashboardchartdata.h"
 #include "mngroup.h"
@@ -28,26 +29,8 @@ QString chartTerm(const QString &word)
 // one pass, so a value is never searched for fields again.
 template<typename Resolve> QString replaceChartFieldsOnce(const QString &text, Resolve resolve)
 {
-    QString result;
-    result.reserve(text.size());
-    qsizetype i = 0;
-    while (i < text.size()) {
-        if (text.at(i) == QLatin1Char('{')) {
-            const qsizetype close = text.indexOf(QLatin1Char('}'), i + 1);
-            if (close > i) {
-                const std::optional<QString> value =
-                        resolve(text.mid(i + 1, close - i - 1).toLower());
-                if (value) {
-                    result += *value;
-                    i = close + 1;
-                    continue;
-                }
-            }
-        }
-        result += text.at(i);
-        ++i;
-    }
-    return result;
+    return replaceBraceTokens(
+            text, [&resolve](QStringView key) { return resolve(key.toString().toLower()); });
 }
 
 // Drops the commas, line breaks, blanks and empty tags that empty fields
