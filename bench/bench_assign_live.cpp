@@ -265,7 +265,6 @@ const MNDocument &windowPlan(int guests)
         for (MNGuest *guest : plan->guestList())
             guest->setCustomValue(dancer, QVariant(randomIndex(3) == 0));
         plan->rescore();
-        plan->setNeedsSaving(false);
     }
     return *plan;
 }

@@ -3,6 +3,7 @@
 // the web export's XML and floor-plan PNG for 250 tables and 2,500 guests;
 // File > Export of all tables to one PDF in the main window for 2,000 guests.
 #include "mnbenchmain.h"
+#include "mnundostack.h"
 #include "mnbenchplan.h"
 #include "mnexportdata.h"
 #include "mnfiles.h"
@@ -152,7 +153,7 @@ void allTablesToPdfInWindow(benchmark::State &state)
             QFile::remove(path);
             state.ResumeTiming();
         }
-        window.getDocument()->setNeedsSaving(false);
+        MNUndoStack::of(window.getDocument())->markSaved();
     }
     MNMainWinImpl::setExportFileDialogRunner({});
 }

@@ -8,6 +8,7 @@
 // Export > Floor plan to a PNG file for 500, 2,000 and 5,000 guests, and
 // Edit > Copy of the drawn floor plan in the main window at 2,000 guests.
 #include "mnbenchmain.h"
+#include "mnundostack.h"
 #include "mncontact.h"
 #include "mndocument.h"
 #include "mnfloorplangraphicsscene.h"
@@ -419,7 +420,7 @@ void floorPlanToPng(benchmark::State &state)
         state.counters["fileMB"] = double(QFileInfo(path).size()) / 1e6;
         if (qEnvironmentVariableIsSet("MN_BENCH_KEEP_PNG"))
             QFile::copy(path, qEnvironmentVariable("MN_BENCH_KEEP_PNG"));
-        window.getDocument()->setNeedsSaving(false);
+        MNUndoStack::of(window.getDocument())->markSaved();
     }
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
@@ -452,7 +453,7 @@ void editCopyFloorPlan(benchmark::State &state)
         }
         const QImage image = QApplication::clipboard()->image();
         state.counters["megapixels"] = double(image.width()) * image.height() / 1e6;
-        window.getDocument()->setNeedsSaving(false);
+        MNUndoStack::of(window.getDocument())->markSaved();
     }
     QApplication::clipboard()->clear();
     setMessageBoxTestHook({});

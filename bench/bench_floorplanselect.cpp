@@ -8,6 +8,7 @@
 // tables are taken up to 370. Edit > Copy of the floor plan is measured on
 // the generated plans of range(0) guests, opened from their files.
 #include "mnbenchmain.h"
+#include "mnundostack.h"
 #include "mnconfigurablewarningdlgimpl.h"
 #include "mndimensionsdlgimpl.h"
 #include "mndocument.h"
@@ -131,7 +132,7 @@ struct SelectWindow
             QCoreApplication::processEvents();
         }
     }
-    ~SelectWindow() { window.getDocument()->setNeedsSaving(false); }
+    ~SelectWindow() { MNUndoStack::of(window.getDocument())->markSaved(); }
     // The task that shows the floor plan, as a user opens it.
     void showFloorPlan()
     {

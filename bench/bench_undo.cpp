@@ -1,49 +1,37 @@
-// What undo costs on every change: inserting a guest together with the
-// snapshot taken before it, the check at a command's end that it changed
-// something, restoring a snapshot, and the memory that ten snapshots hold. Argument 1 adds the rescore that each of them may run.
+// What the plan's history costs at every command's end: the content compared
+// with the state settled in, the copy a step keeps and the mark derived
+// again, at 5,000 and 20,000 guests; restoring a snapshot; and the memory
+// ten snapshots hold.
 #include "mnbenchmain.h"
 #include "mnbenchplan.h"
 #include "mnguest.h"
+#include "mntable.h"
 #include "mnundostack.h"
-#include "mnusersettings.h"
 
 #include <QFile>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-const int kGuests = 5000;
-
 // Built on first use and kept for every benchmark.
-std::unique_ptr<MNDocument> g_plan;
+std::map<int, std::unique_ptr<MNDocument>> g_plans;
 
-MNDocument &benchPlan()
+MNDocument &benchPlan(int guests)
 {
-    if (!g_plan) {
-        g_plan = std::make_unique<MNDocument>();
-        buildBenchPlan(*g_plan, kGuests);
+    std::unique_ptr<MNDocument> &plan = g_plans[guests];
+    if (!plan) {
+        plan = std::make_unique<MNDocument>();
+        buildBenchPlan(*plan, guests);
     }
-    return *g_plan;
-}
-
-void insertGuest(MNDocument &doc, int n, bool rescore)
-{
-    const QString first = QStringLiteral("New%1").arg(n);
-    MNCustomValues values;
-    values.setValue(doc.customField(0), 0);
-    values.setValue(doc.customField(1), 1);
-    doc.addGuest(newObjectId(), false, first + QStringLiteral(" Guest"), QString(), first,
-                 QStringLiteral("Guest"), QString(), QString(), 1, 0, false, QString(), MNPixmap(),
-                 false, MNGuest::RsvpAccepted, QString(), MNGuestContact(), values, nullptr,
-                 rescore);
+    return *plan;
 }
 
 // Resident memory in bytes.
@@ -56,39 +44,71 @@ double residentBytes()
     return fields.size() > 1 ? fields.at(1).toDouble() * double(sysconf(_SC_PAGESIZE)) : 0.0;
 }
 
-// The snapshot (copy constructor) and the insertion, on a plan kept at 5,000
-// guests; the snapshot is dropped at the end of each round, as the oldest of
-// a full list is.
-void insertGuestWithSnapshot(benchmark::State &state)
+MNGuest *lastSeatedGuest(MNDocument &doc)
 {
-    const MNDocument &base = benchPlan();
-    MNDocument doc(base);
-    const bool rescore = state.range(0) != 0;
-    int n = 0;
-    for (auto _ : state) {
-        auto snapshot = std::make_unique<MNDocument>(doc);
-        insertGuest(doc, ++n, rescore);
-        benchmark::DoNotOptimize(snapshot.get());
-        state.PauseTiming();
-        snapshot.reset();
-        doc = base;
-        state.ResumeTiming();
+    const QList<MNGuest *> &guests = doc.guests();
+    for (auto it = guests.crbegin(); it != guests.crend(); ++it) {
+        if ((*it)->table())
+            return *it;
     }
-    state.counters["guests"] = double(base.guestCount());
+    return nullptr;
 }
 
-// One undo: the snapshot assigned back to the live plan.
-void undoOneChange(benchmark::State &state)
+// A command's end. Argument 1: the plan's size; argument 2: 0 a command that
+// changed nothing (the last guest's notes changed and back, so every element
+// is compared), 1 the last seated guest unseated (a step: the compare, the
+// copy the step keeps and the mark against the saved plan), 2 the same after
+// an earlier unsaved step (the mark compares with the saved plan too).
+void settleAtCommandEnd(benchmark::State &state)
 {
-    MNDocument &base = benchPlan();
-    const MNDocument snapshot(base);
-    MNDocument live(base);
-    insertGuest(live, 1, false);
-    const bool rescore = state.range(0) != 0;
+    MNDocument live(benchPlan(int(state.range(0))));
+    MNUndoStack stack(&live);
+    const int kind = int(state.range(1));
+    MNGuest *last = live.guests().constLast();
+    const QString notes = last->notes();
+    if (kind == 2) {
+        stack.beginCommand();
+        live.setGuestNotes(live.guests().constFirst(), QStringLiteral("earlier"));
+        stack.endCommand();
+    }
+    bool stepped = false;
     for (auto _ : state) {
-        live = snapshot;
-        if (rescore)
-            live.rescore();
+        state.PauseTiming();
+        // Undo copies the plan back: its guests are new objects each round.
+        MNGuest *seated = lastSeatedGuest(live);
+        stack.beginCommand();
+        stack.addCheckpoint(QStringLiteral("Unassign"));
+        if (kind == 0) {
+            live.setGuestNotes(last, notes + QStringLiteral("x"));
+            live.setGuestNotes(last, notes);
+        } else {
+            live.unassignGuest(seated, true, true);
+        }
+        state.ResumeTiming();
+        stack.endCommand();
+        state.PauseTiming();
+        stepped = stack.currentStep() != 0 && stack.count() > (kind == 2 ? 1 : 0);
+        if (kind != 0)
+            stack.undo();
+        state.ResumeTiming();
+    }
+    if (stepped != (kind != 0))
+        state.SkipWithError("the check gave the wrong answer");
+    state.counters["guests"] = double(live.guestCount());
+}
+
+// One undo: the snapshot copied back into the live plan.
+void undoOneStep(benchmark::State &state)
+{
+    MNDocument live(benchPlan(int(state.range(0))));
+    MNUndoStack stack(&live);
+    stack.beginCommand();
+    live.unassignGuest(lastSeatedGuest(live), true, true);
+    stack.endCommand();
+    bool back = true;
+    for (auto _ : state) {
+        back ? stack.undo() : stack.redo();
+        back = !back;
         benchmark::DoNotOptimize(live.score());
     }
 }
@@ -96,7 +116,7 @@ void undoOneChange(benchmark::State &state)
 // Ten snapshots of the plan held at once, as a full undo list holds them.
 void holdTenSnapshots(benchmark::State &state)
 {
-    const MNDocument &base = benchPlan();
+    const MNDocument &base = benchPlan(5000);
     double bytes = 0.0;
     for (auto _ : state) {
         const double before = residentBytes();
@@ -110,46 +130,15 @@ void holdTenSnapshots(benchmark::State &state)
     state.counters["MiB"] = bytes / (1024.0 * 1024.0);
 }
 
-// Where every command ends: the check that the plan still holds what the
-// newest snapshot holds. Argument 0: a command that changed nothing (a
-// guest's notes changed and changed back), so every element is compared; 1:
-// the last guest's notes really changed, found only at the end of the list.
-void checkStepAtCommandEnd(benchmark::State &state)
-{
-    MNDocument live(benchPlan());
-    MNUndoStack stack(&live);
-    MNGuest *last = live.guests().constLast();
-    const QString notes = last->notes();
-    const bool change = state.range(0) != 0;
-    bool dropped = false;
-    for (auto _ : state) {
-        state.PauseTiming();
-        stack.addCheckpoint(QStringLiteral("Guest notes"));
-        live.setGuestNotes(last, notes + QStringLiteral("x"));
-        if (!change)
-            live.setGuestNotes(last, notes);
-        state.ResumeTiming();
-        dropped = stack.dropCheckpointIfUnchanged();
-        state.PauseTiming();
-        if (change) {
-            live.setGuestNotes(last, notes);
-            stack.clear();
-        }
-        state.ResumeTiming();
-    }
-    if (dropped == change)
-        state.SkipWithError("the check gave the wrong answer");
-    state.counters["guests"] = double(live.guestCount());
-}
-
 } // namespace
 
-BENCHMARK(checkStepAtCommandEnd)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(insertGuestWithSnapshot)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(undoOneChange)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(settleAtCommandEnd)
+        ->ArgsProduct({ { 5000, 20000 }, { 0, 1, 2 } })
+        ->Unit(benchmark::kMillisecond);
+BENCHMARK(undoOneStep)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(holdTenSnapshots)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    return runBenchmarks<QGuiApplication>(argc, argv, [] { g_plan.reset(); });
+    return runBenchmarks<QGuiApplication>(argc, argv, [] { g_plans.clear(); });
 }

@@ -30,3 +30,8 @@ struct MNPlanFixture
 // table and Fred and Gina on seats 0 and 1 of the rectangular one; Eve and
 // Hugo stay unseated. Nothing is rescored; the plan needs saving.
 MNPlanFixture buildSmallPlan(MNDocument &doc, bool seatGuests = true);
+
+// The plan of every element kind: the fixture plan of the current format
+// version (tests/data/plans/full_v23.mn), with a table of each remaining shape
+// and an anonymous guest with a picture, a seat and a proximity added.
+void buildFullPlan(MNDocument &doc);

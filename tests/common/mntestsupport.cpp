@@ -2,6 +2,8 @@
 
 #include <QAction>
 
+#include "mndocument.h"
+#include "mnundostack.h"
 #include "mnusersettings.h"
 
 #include <QDir>
@@ -68,4 +70,22 @@ void clickHeader(QTreeView *list, int column)
     const QPoint centre(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
                         header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, centre);
+}
+
+namespace {
+MNUndoStack *historyOf(MNDocument *plan)
+{
+    MNUndoStack *history = MNUndoStack::of(plan);
+    return history ? history : new MNUndoStack(plan, plan);
+}
+} // namespace
+
+void markPlanSaved(MNDocument *plan)
+{
+    historyOf(plan)->markSaved();
+}
+
+void markPlanChanged(MNDocument *plan)
+{
+    historyOf(plan)->forgetSaved();
 }

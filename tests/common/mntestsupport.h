@@ -46,3 +46,20 @@ QAction *windowAction(const QObject *window, const char *name);
 // A left click on the header of the list's column, scrolled into sight
 // first, as the user sorts by it.
 void clickHeader(QTreeView *list, int column);
+
+class MNDocument;
+// The plan as it is now is the one last saved: its history (one is made for
+// a plan that has none) derives the mark from here.
+void markPlanSaved(MNDocument *plan);
+// The plan's file holds something else: the plan is marked until saved.
+void markPlanChanged(MNDocument *plan);
+template<class Pointer>
+void markPlanSaved(const Pointer &plan)
+{
+    markPlanSaved(&*plan);
+}
+template<class Pointer>
+void markPlanChanged(const Pointer &plan)
+{
+    markPlanChanged(&*plan);
+}

@@ -184,7 +184,6 @@ void MNDocument::assignSeatsAutomatically(
 
     m_abortRequested = false;
     m_assignmentChanges.clear();
-    setNeedsSaving(true);
     emit eventRefresh();
     emit eventModified();
 

@@ -46,7 +46,8 @@ public:
 
 private:
     QString m_text;
-    QString m_size;
+    // As a plan file without a size reads it.
+    QString m_size = QStringLiteral("0");
     bool m_bold = false;
     bool m_italic = false;
     bool m_underline = false;

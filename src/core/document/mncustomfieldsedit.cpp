@@ -208,7 +208,7 @@ void apply(MNDocument &document, const Result &result)
     document.setCustomFields(result.fields, renameGuests, true);
     document.removeStaleStationeryColourSpots();
     document.updateVisualizationColours(false);
-    document.setNeedsSaving(true);
+    document.noteOutsideChange();
 }
 
 } // namespace MNCustomFieldsEdit

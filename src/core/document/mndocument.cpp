@@ -102,11 +102,6 @@ MNDocument::MNDocument()
 MNDocument::MNDocument(const MNDocument &other) : QObject(nullptr), MNSeating()
 {
     *this = other;
-    // A copy made whole keeps the design's view choices, which restoring a
-    // snapshot into a live plan leaves alone.
-    m_stationery.setFilter(other.m_stationery.filter());
-    m_stationery.setSortBy(other.m_stationery.sortBy());
-    m_stationery.setUnits(other.m_stationery.units());
 }
 
 MNDocument &MNDocument::operator=(const MNDocument &other)
@@ -283,8 +278,7 @@ MNDocument &MNDocument::operator=(const MNDocument &other)
         clearTableCache();
         clearAssignmentLookups();
 
-        // Taken last: re-entering the proximities marks the plan as changed.
-        m_needsSaving = other.m_needsSaving;
+        // The mark stays the live plan's own: its history derives it.
     }
     endSignalBlock();
     emit eventModified();
@@ -357,10 +351,7 @@ void MNDocument::clear(bool complete, bool resetRoom)
 
     if (!complete) {
         emit eventClear();
-        m_needsSaving = false;
         emit eventModified();
-    } else {
-        m_needsSaving = false;
     }
 }
 
@@ -404,18 +395,14 @@ void MNDocument::setPath(const QString &path)
 
 void MNDocument::setNeedsSaving(bool needsSaving)
 {
-    if (needsSaving && m_tables.isEmpty() && m_guests.isEmpty())
+    if (needsSaving == m_needsSaving)
         return;
     m_needsSaving = needsSaving;
     emit eventNeedsSavingChange();
 }
 
-void MNDocument::setContentChanged()
+void MNDocument::noteOutsideChange()
 {
-    m_needsSaving = true;
-    emit eventNeedsSavingChange();
-    // A change like any other: the undo history keeps the step taken for it
-    // even when the plan already needed saving.
     emit eventModified();
 }
 
@@ -489,7 +476,6 @@ void MNDocument::setGuestFilter(const QList<MNGuest *> &guests)
     if (filter == m_guestFilter)
         return;
     m_guestFilter = filter;
-    m_needsSaving = true;
     emit eventModified();
 }
 
@@ -504,7 +490,6 @@ void MNDocument::setGroupFilter(const QList<MNGroup *> &groups)
     if (filter == m_groupFilter)
         return;
     m_groupFilter = filter;
-    m_needsSaving = true;
     emit eventModified();
 }
 

@@ -105,12 +105,12 @@ public:
     MNDocument();
     MNDocument(const MNDocument &other);
     MNDocument &operator=(const MNDocument &other);
-    // Whether other holds the same plan: every element in the same order with
-    // the same values, seats, groups, proximities, floor-plan objects, custom
-    // fields, appearance and stationery design. Custom values are compared as
-    // values of their field's type ("60" and "60.00" are one amount). What is
-    // worked out or only looked at (scores, caches, the file's path, the undo
-    // label, the needs-saving mark, pictures nothing shows) is not compared.
+    // Whether the plan writer would write both plans alike: every element,
+    // value, picture and setting the plan file keeps, compared as the file
+    // keeps it (defined beside the writer, in core/files/mnplancompare.cpp).
+    // What the file leaves out (the identity, the path, the mark, scores,
+    // caches, pictures nothing shows) and the view state written with a plan
+    // are not compared.
     bool sameContent(const MNDocument &other) const;
     ~MNDocument() override;
 
@@ -141,13 +141,14 @@ public:
     QString path() const { return m_path; }
     // Emits eventDocumentNameChange when the path changes.
     void setPath(const QString &path);
+    // Whether the plan needs saving: its content or the view state kept with
+    // it differs from when it was last opened or saved. Derived by the plan's
+    // history (MNUndoStack) alone, which emits eventNeedsSavingChange.
     bool needsSaving() const { return m_needsSaving; }
-    // Setting the flag is ignored while the plan has neither tables nor guests.
-    void setNeedsSaving(bool needsSaving);
     // A change of the plan's content made outside the document (positions
-    // written by the floor plan): marks the plan even when it holds only
-    // walls, shapes or pictures.
-    void setContentChanged();
+    // written by the floor plan, a stationery design changed in place):
+    // emits eventModified, so that the history takes it in.
+    void noteOutsideChange();
     QString undoLabel() const { return m_undoLabel; }
     void setUndoLabel(const QString &label) { m_undoLabel = label; }
     // Metres; every table size and neighbourhood of this plan uses it.
@@ -1101,6 +1102,10 @@ public slots:
     void abortProcessing();
 
 private:
+    friend class MNUndoStack;
+    // Emits eventNeedsSavingChange when the mark changes.
+    void setNeedsSaving(bool needsSaving);
+
     // ---- private helpers: deletions ----
     // Announces, unlists and deletes a floor-plan object of one of the lists;
     // nothing for an object the plan does not hold.

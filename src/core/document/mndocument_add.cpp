@@ -61,7 +61,6 @@ MNGroup *MNDocument::addGroup(const QString &id, const MNGroupContact &contact, 
     auto *group = new MNGroup(id, contact.singleLined(), singleLine(name), notes);
     m_groups.append(group);
     groupNameIndexAdded(*this, group);
-    m_needsSaving = true;
     emit eventNewGroup(group);
     emit eventModified();
     return group;
@@ -120,7 +119,6 @@ MNGuest *MNDocument::createGuest(const QString &id, bool anonymous, const QStrin
         group->appendGuest(guest);
         guest->setGroup(group);
     }
-    m_needsSaving = true;
     if (rescore)
         this->rescore();
     emit eventNewGuest(guest);
@@ -148,7 +146,6 @@ MNTable *MNDocument::addTable(const QString &id, int shape, const QString &name,
     m_tableScores.insert(table, 0);
     m_tables.append(table);
     clearTableCache();
-    m_needsSaving = true;
     emit eventNewTable(table);
     emit eventModified();
     return table;
@@ -171,7 +168,6 @@ void MNDocument::addTables(const QList<MNTable *> &tables)
     if (taken.isEmpty())
         return;
     clearTableCache();
-    m_needsSaving = true;
     emit eventRefresh();
     emit eventModified();
 }
@@ -184,7 +180,6 @@ MNShape *MNDocument::addShape(const QString &id, int kind, const QString &name,
     auto *shape = new MNShape(id, kind, name, position, z, notes, width, height, angle, font,
                               fontColour, inside, outline);
     m_shapes.append(shape);
-    m_needsSaving = true;
     emit eventNewShape(shape);
     emit eventModified();
     return shape;
@@ -195,7 +190,6 @@ MNText *MNDocument::addText(const QString &id, const QString &text, const QPoint
 {
     auto *item = new MNText(id, text, position, z, angle, font, colour);
     m_texts.append(item);
-    m_needsSaving = true;
     emit eventNewText(item);
     emit eventModified();
     return item;
@@ -207,7 +201,6 @@ MNWall *MNDocument::addWall(const QString &id, const QPointF &position,
 {
     auto *wall = new MNWall(id, position, points, thickness, colour, z);
     m_walls.append(wall);
-    m_needsSaving = true;
     emit eventNewWall(wall);
     emit eventModified();
     return wall;
@@ -242,7 +235,6 @@ MNFloorPlanImage *MNDocument::createFloorPlanImage(const QString &id, MNPixmap *
     auto *image =
             new MNFloorPlanImage(id, picture, position, z, notes, keepAspect, width, height, angle);
     m_floorPlanImages.append(image);
-    m_needsSaving = true;
     emit eventNewImage(image);
     emit eventModified();
     return image;
@@ -261,7 +253,6 @@ bool MNDocument::insertSeat(MNTable *table, int seatIndex, bool rescore)
     QList<MNSeatScoreVector> &vectors = m_seatScoreVectors[table];
     while (vectors.size() < table->seatCount())
         vectors.append(MNSeatScoreVector {});
-    m_needsSaving = true;
     if (rescore)
         this->rescore();
     // The table stays: it is changed, not deleted and made again.

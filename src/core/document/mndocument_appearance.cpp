@@ -46,7 +46,8 @@ QString MNDocument::ensureWebExportCode()
         for (quint32 word : words)
             bytes += QByteArray::number(word, 16).rightJustified(8, '0');
         m_webExportCode = QString::fromLatin1(bytes.toUpper());
-        setNeedsSaving(true);
+        // Saved with the plan: it needs saving now.
+        emit eventModified();
     }
     return m_webExportCode;
 }

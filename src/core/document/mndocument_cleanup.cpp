@@ -48,7 +48,6 @@ void MNDocument::removeEmptySeats(bool rescore)
         deleteSeats(emptySeats, false);
     clearTableCache();
     clearProximityCaches();
-    m_needsSaving = true;
     if (rescore)
         this->rescore();
     emit eventModified();
@@ -121,7 +120,6 @@ void MNDocument::setEventInfo(const QString &name, const QString &venue, const Q
     // Kept as typed: blanks at either end are the user's to keep.
     if (name == m_eventName && venue == m_venue && date == m_eventDate && notes == m_eventNotes)
         return;
-    m_needsSaving = true;
     m_eventName = name;
     m_venue = venue;
     m_eventDate = date;

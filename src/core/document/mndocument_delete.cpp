@@ -47,7 +47,6 @@ template<typename Announce>
 void MNDocument::finishRemoval(bool rescore, const QList<TableSeat> &emptiedSeats,
                                const QList<MNGuest *> &unseated, Announce announce)
 {
-    m_needsSaving = true;
     if (rescore)
         this->rescore();
     if (!emptiedSeats.isEmpty())
@@ -337,7 +336,6 @@ void MNDocument::deleteListedObject(QList<T *> &list, T *object, void (MNDocumen
         return;
     emit(this->*announce)(object);
     list.removeOne(object);
-    m_needsSaving = true;
     emit eventModified();
     delete object;
 }

@@ -208,7 +208,6 @@ void MNDocument::editGuest(MNGuest *guest, bool anon, const QString &displayName
     // Gender and age decide whether a group is a couple or a family.
     if ((genderChanged || ageChanged) && guest->group())
         emit eventEditGroups({ guest->group() });
-    m_needsSaving = true;
     emit eventModified();
 }
 
@@ -218,7 +217,6 @@ void MNDocument::setGuestLocked(MNGuest *guest, bool locked, bool notify)
         return;
     const int before = unseatedPenalty(guest);
     guest->setLocked(locked);
-    m_needsSaving = true;
     // A locked guest without a seat costs nothing, so an unseated guest's
     // lock moves the score.
     updateUnseatedPenalty(guest, before);
@@ -245,7 +243,6 @@ void MNDocument::setGuestRsvp(MNGuest *guest, int rsvp)
         updateUnseatedPenalty(guest, before);
     }
     emit eventEditGuests({ guest });
-    m_needsSaving = true;
     emit eventModified();
 }
 
@@ -256,7 +253,6 @@ void MNDocument::setGuestVip(MNGuest *guest, bool vip)
     guest->setVip(vip);
     rescore();
     emit eventEditGuests({ guest });
-    m_needsSaving = true;
     emit eventModified();
 }
 
@@ -266,7 +262,6 @@ void MNDocument::setGuestNotes(MNGuest *guest, const QString &notes)
         return;
     guest->setNotes(notes);
     emit eventEditGuests({ guest });
-    m_needsSaving = true;
     emit eventModified();
 }
 
@@ -303,7 +298,6 @@ void MNDocument::editGroup(MNGroup *group, const MNGroupContact &contact, const 
     if (!changed)
         return;
     emit eventEditGroups({ group });
-    m_needsSaving = true;
     emit eventModified();
 }
 
@@ -320,7 +314,6 @@ void MNDocument::renameGroup(MNGroup *group, const QString &name)
     if (!anonymous.isEmpty())
         emit eventEditGuests(anonymous);
     emit eventEditGroups({ group });
-    m_needsSaving = true;
     emit eventModified();
 }
 
@@ -329,7 +322,6 @@ void MNDocument::groupEdited(MNGroup *group)
     if (!group)
         return;
     emit eventEditGroups({ group });
-    m_needsSaving = true;
     emit eventModified();
 }
 
@@ -341,7 +333,6 @@ void MNDocument::setGroupContact(MNGroup *group, const MNGroupContact &contact)
     if (singleLinedContact == group->contact())
         return;
     group->setContact(singleLinedContact);
-    m_needsSaving = true;
 }
 
 void MNDocument::setGroupNotes(MNGroup *group, const QString &notes)
@@ -349,7 +340,6 @@ void MNDocument::setGroupNotes(MNGroup *group, const QString &notes)
     if (!group || group->notes() == notes)
         return;
     group->setNotes(notes);
-    m_needsSaving = true;
 }
 
 bool MNDocument::applySeatCounts(MNTable *table, int across, int down, int across2, int down2,
@@ -490,7 +480,6 @@ void MNDocument::editTable(MNTable *table, const QString &name, int shape, int a
         if (wasAuto != autoSize || oldAcross != sizeAcross || oldDown != sizeDown) {
             clearTableCache();
             changed = rescoreDue = true;
-            m_needsSaving = true;
             emit eventModified();
         }
     }
@@ -521,7 +510,6 @@ void MNDocument::editTable(MNTable *table, const QString &name, int shape, int a
 
     if (changed) {
         emit eventEditTables({ table });
-        m_needsSaving = true;
         emit eventModified();
     }
     if (rescoreDue)
@@ -537,7 +525,6 @@ void MNDocument::renameTable(MNTable *table, const QString &name)
         return;
     table->setName(newName);
     emit eventEditTables({ table });
-    m_needsSaving = true;
     emit eventModified();
 }
 
@@ -554,7 +541,6 @@ void MNDocument::setTablesFill(const QList<MNTable *> &tables, const MNGradient 
     if (!changed)
         return;
     emit eventEditTables(given);
-    m_needsSaving = true;
     emit eventModified();
 }
 
@@ -579,7 +565,6 @@ void MNDocument::setTablesSeatCounts(const QList<MNTable *> &tables, int across,
     if (!changed)
         return;
     emit eventEditTables(given);
-    m_needsSaving = true;
     emit eventModified();
     rescore();
 }
@@ -621,7 +606,6 @@ void MNDocument::setTablesShape(const QList<MNTable *> &tables, int shape)
         return;
     rescore();
     emit eventEditTables(given);
-    m_needsSaving = true;
     emit eventModified();
 }
 
@@ -651,7 +635,6 @@ void MNDocument::setTablesSize(const QList<MNTable *> &tables, bool autoSize, do
         return;
     clearTableCache();
     emit eventEditTables(given);
-    m_needsSaving = true;
     emit eventModified();
     // Whether seats face each other depends on the table's size.
     rescore();
@@ -693,7 +676,6 @@ void MNDocument::editShape(MNShape *shape, int kind, const QString &text, const 
     if (!changed)
         return;
     emit eventEditShape(shape);
-    m_needsSaving = true;
     emit eventModified();
 }
 
@@ -723,7 +705,6 @@ void MNDocument::editFloorPlanImage(MNFloorPlanImage *image, const MNPixmap &pic
     if (!changed)
         return;
     emit eventEditImage(image);
-    m_needsSaving = true;
     emit eventModified();
 }
 
@@ -744,6 +725,5 @@ void MNDocument::editText(MNText *text, const QString &string, int angle, const 
     if (!changed)
         return;
     emit eventEditText(text);
-    m_needsSaving = true;
     emit eventModified();
 }

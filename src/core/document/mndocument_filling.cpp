@@ -139,7 +139,6 @@ void MNDocument::fillFreeSeats(QObject *progressReceiver, const QList<MNGuest *>
         QCoreApplication::postEvent(progressReceiver, new MNGAEvent(1, totalScore()));
 
     endSignalBlock();
-    m_needsSaving = true;
     emit eventRefresh();
     emit eventModified();
 }

@@ -83,7 +83,6 @@ void MNDocument::moveGuestsToGroup(MNGroup *group, const QList<MNGuest *> &guest
 
     emit eventGuestsChangeGroup(moving);
     emit eventEditGroups(changedGroups);
-    m_needsSaving = true;
     emit eventModified();
 }
 
@@ -96,7 +95,6 @@ void MNDocument::moveGuestToGroup(MNGroup *group, MNGuest *guest)
     guest->setGroup(group);
     emit eventGuestsChangeGroup({ guest });
     emit eventEditGroups({ group });
-    m_needsSaving = true;
     emit eventModified();
 }
 
@@ -287,7 +285,6 @@ void MNDocument::bulkEditCustomProximities(int fieldIndex, int cells, bool anyLe
     if (changed) {
         m_customFieldProximityFlag.reset();
         clearAssignmentLookups();
-        m_needsSaving = true;
     }
     if (rescore)
         this->rescore();

@@ -93,7 +93,6 @@ void MNDocument::takeContentsOf(MNDocument &other)
     clearProximityCaches();
     clearAssignmentLookups();
     invalidateSeatedGuestCount();
-    m_needsSaving = true;
     rescore();
     emit eventRefresh();
     emit eventModified();

@@ -140,7 +140,6 @@ void MNDocument::customFieldProximitiesChanged()
     clearAssignmentLookups();
     rescore();
     emit eventEditCustomAffinity();
-    m_needsSaving = true;
     emit eventModified();
 }
 
@@ -155,7 +154,6 @@ void MNDocument::setGuestCustomValue(MNGuest *guest, const MNCustomGuestField &f
         return;
     guest->setCustomValue(field, value);
     // Custom values are saved with the plan, whoever announces the change.
-    m_needsSaving = true;
 
     const bool scored = field.supportsAffinities();
     if (notify) {

@@ -301,9 +301,6 @@ int MNDocument::replaceText(bool apply, const QString &find, const QString &repl
         emit eventEditGroups(changedGroups);
     if (!changedTables.isEmpty())
         emit eventEditTables(changedTables);
-    // Also a plan of groups alone must be saved, and auto-save must see it.
-    m_needsSaving = true;
-    emit eventNeedsSavingChange();
     emit eventModified();
     return replaced;
 }

@@ -152,7 +152,6 @@ void MNDocument::seatGuests(const QList<GuestTableSeat> &requests, bool rescore,
         }
     }
 
-    m_needsSaving = true;
     finishSeatChange(touchedTables, rescore, notify, changedGuests, changedTables, changedSeats);
 }
 
@@ -246,7 +245,6 @@ void MNDocument::setProximity(MNGuest *guest1, MNGuest *guest2, int level, bool 
     // The guest sets derived from the table would otherwise answer for the
     // old levels in any scoring before the next full rescore.
     clearProximityCaches();
-    m_needsSaving = true;
     if (rescore)
         this->rescore();
     if (notify) {

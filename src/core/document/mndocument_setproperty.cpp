@@ -357,7 +357,6 @@ void MNDocument::setGuestsProperty(const QList<MNGuest *> &guests, int id, const
         rescoreTables(unseatedTables);
     emit eventEditGuests(changedGuests);
     emit eventEditGroups(changedGroups);
-    m_needsSaving = true;
     emit eventModified();
 }
 

@@ -30,7 +30,6 @@ template<typename T> bool assignIfDifferent(T &member, const T &value)
 
 void MNDocument::settingChanged()
 {
-    m_needsSaving = true;
     emit eventModified();
 }
 
@@ -80,7 +79,6 @@ void MNDocument::setUnits(int units)
     if (units < MNUnitMetres || units > MNUnitPlan || units == m_units)
         return;
     m_units = units;
-    m_needsSaving = true;
     emit eventUnitsChange();
     emit eventModified();
 }
@@ -316,7 +314,6 @@ void MNDocument::setHiddenCheckInFields(const QStringList &fields)
 void MNDocument::setVisualizationColours(const MNVisualizationColours &colours)
 {
     m_visualizationColours = colours;
-    m_needsSaving = true;
     emit eventVisualizationColoursChanged();
     emit eventModified();
 }

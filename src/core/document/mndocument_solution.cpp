@@ -112,7 +112,6 @@ void MNDocument::resizeTableSeats(MNTable *table, int newCount, bool rescore, bo
 
     if (rescore)
         rescoreSeatChanges({ table });
-    m_needsSaving = true;
     if (notify) {
         emit eventEditTables({ table });
         if (!changedGuests.isEmpty())

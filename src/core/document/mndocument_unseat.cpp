@@ -70,7 +70,6 @@ void MNDocument::unassignGuests(const QList<MNGuest *> &guests, bool rescore, bo
         if (!findGuest(guest, &table, &seat) || !m_tables.contains(table))
             continue;
         table->setGuest(nullptr, seat);
-        m_needsSaving = true;
         changedGuests << guest;
         changedTables << table;
         changedSeats << TableSeat { table, seat };
@@ -129,7 +128,6 @@ void MNDocument::applyDisplayNameFormat(const QString &previousFormat, bool allG
     if (changed.isEmpty())
         return;
     emit eventEditGuests(changed);
-    m_needsSaving = true;
     emit eventModified();
 }
 
@@ -191,7 +189,6 @@ void MNDocument::toggleTitleFullStops()
 
     // Titles and display names are saved with the plan.
     if (!changed.isEmpty()) {
-        m_needsSaving = true;
         emit eventEditGuests(changed);
     }
     emit eventRefresh();

@@ -22,9 +22,6 @@ MNStationeryDocument::MNStationeryDocument() = default;
 MNStationeryDocument::MNStationeryDocument(const MNStationeryDocument &other)
 {
     *this = other;
-    m_filter = other.m_filter;
-    m_sortBy = other.m_sortBy;
-    m_units = other.m_units;
 }
 
 MNStationeryDocument &MNStationeryDocument::operator=(const MNStationeryDocument &other)
@@ -73,6 +70,9 @@ MNStationeryDocument &MNStationeryDocument::operator=(const MNStationeryDocument
     m_backgroundColour = other.m_backgroundColour;
     m_cutMarks = other.m_cutMarks;
     m_itemPer = other.m_itemPer;
+    m_filter = other.m_filter;
+    m_sortBy = other.m_sortBy;
+    m_units = other.m_units;
     m_displayedRecord = other.m_displayedRecord;
     m_startPosition = other.m_startPosition;
 
@@ -91,62 +91,6 @@ MNStationeryDocument &MNStationeryDocument::operator=(const MNStationeryDocument
 MNStationeryDocument::~MNStationeryDocument()
 {
     clear();
-}
-
-namespace {
-
-bool sameStationeryItem(const MNStationeryDrawingItem *a, const MNStationeryDrawingItem *b)
-{
-    if (a->type() != b->type() || a->x() != b->x() || a->y() != b->y()
-        || a->rotation() != b->rotation())
-        return false;
-    if (a->type() == MNStationeryDrawingItem::Text) {
-        const auto *ta = static_cast<const MNStationeryTextDrawingItem *>(a);
-        const auto *tb = static_cast<const MNStationeryTextDrawingItem *>(b);
-        return ta->text() == tb->text() && ta->font() == tb->font()
-                && ta->alignment() == tb->alignment() && ta->colour() == tb->colour()
-                && ta->wordWrap() == tb->wordWrap() && ta->isHtml() == tb->isHtml();
-    }
-    const auto *ia = static_cast<const MNStationeryImageDrawingItem *>(a);
-    const auto *ib = static_cast<const MNStationeryImageDrawingItem *>(b);
-    if (ia->width() != ib->width() || ia->height() != ib->height())
-        return false;
-    switch (a->type()) {
-    case MNStationeryDrawingItem::UserImage: {
-        const auto *ua = static_cast<const MNStationeryUserImageDrawingItem *>(a);
-        const auto *ub = static_cast<const MNStationeryUserImageDrawingItem *>(b);
-        return ua->isConstrained() == ub->isConstrained()
-                && samePixmap(ua->image(), ub->image(), true);
-    }
-    case MNStationeryDrawingItem::ColourSpot:
-        return static_cast<const MNStationeryColourSpotDrawingItem *>(a)->fieldName()
-                == static_cast<const MNStationeryColourSpotDrawingItem *>(b)->fieldName();
-    case MNStationeryDrawingItem::GuestImage:
-        return static_cast<const MNStationeryGuestImageDrawingItem *>(a)->isCircular()
-                == static_cast<const MNStationeryGuestImageDrawingItem *>(b)->isCircular();
-    default:
-        return true;
-    }
-}
-
-} // namespace
-
-bool MNStationeryDocument::sameDesign(const MNStationeryDocument &other) const
-{
-    if (!(m_layout == other.m_layout) || m_guides != other.m_guides
-        || m_borderThickness != other.m_borderThickness || m_borderColour != other.m_borderColour
-        || m_hFold != other.m_hFold || m_vFold != other.m_vFold
-        || m_backgroundColour != other.m_backgroundColour || m_cutMarks != other.m_cutMarks
-        || m_itemPer != other.m_itemPer || m_startPosition != other.m_startPosition
-        || m_items.size() != other.m_items.size())
-        return false;
-    // Pictures no item shows are dropped from the pool at the next write, so
-    // only those the items show count.
-    for (qsizetype i = 0; i < m_items.size(); ++i) {
-        if (!sameStationeryItem(m_items.at(i), other.m_items.at(i)))
-            return false;
-    }
-    return true;
 }
 
 void MNStationeryDocument::clear()

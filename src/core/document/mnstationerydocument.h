@@ -35,16 +35,15 @@ public:
     MNStationeryDocument();
     MNStationeryDocument(const MNStationeryDocument &other);
     // Undo snapshots: items and picture pool are copied (the pool as it is,
-    // so pictures keep their places), with the layout and page options but
-    // not the filter, sort order and units, which the target keeps.
+    // so pictures keep their places), with the layout and every option.
     MNStationeryDocument &operator=(const MNStationeryDocument &other);
     virtual ~MNStationeryDocument();
 
     // Deletes every item and pooled picture; the layout and options stay.
     void clear();
-    // The same design: layout, options, items and the pictures they show. The
-    // view choices (filter, sort, units, the record shown) and the selection
-    // are not the design's.
+    // Whether the plan writer writes both designs alike (defined beside the
+    // writer, in core/files): layout, options, items and the pictures they
+    // show. The record and page shown and the selection are not written.
     bool sameDesign(const MNStationeryDocument &other) const;
 
     // ---- layout
@@ -190,6 +189,9 @@ public:
 private:
     void writeItems(MNXMLDocument &xml, QDomElement &element) const;
     QString itemsSignature() const;
+    // The block read is written back as it was: the items, layout and pool
+    // are as read.
+    bool writesBlockAsRead() const;
     void forgetSource();
     // The pool still starts with the pictures read, in their places.
     bool poolAsRead() const;

@@ -508,7 +508,6 @@ int readPlanFile(MNDocument &doc, const QString &path, MNViewSettings &viewSetti
     reader.readSelectionFilters();
     reader.readVisualizationColours();
 
-    doc.setNeedsSaving(false);
     doc.rescore();
     doc.endSignalBlock();
     doc.resizeSortKeyCache();

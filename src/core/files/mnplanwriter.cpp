@@ -527,8 +527,6 @@ int writePlanFile(MNDocument &doc, const QString &path, const MNViewSettings &vi
         const QString nativePath = QDir::toNativeSeparators(path);
         doc.setPath(nativePath);
         block.release();
-        // After the block, so the window's caption and the undo stack hear it.
-        doc.setNeedsSaving(false);
         emit doc.eventDocumentNameChange(nativePath);
     }
     emit doc.eventModified();

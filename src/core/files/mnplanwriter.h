@@ -60,10 +60,10 @@ using MNPlanWriteProgress = std::function<void(int done, int total)>;
 // Before writing, pictures that nothing uses any more are dropped from the
 // document's stores and a missing plan identifier is made, whatever the
 // outcome. On success of a save of the plan itself (isCopy false) the plan
-// is marked as saved and takes path (native separators) as its path; it then
-// emits eventNeedsSavingChange, eventDocumentNameChange and eventModified.
-// A copy (backup, multi-seating file) leaves path and needs-saving alone and
-// emits only eventModified. Failures change neither. errorText (optional)
+// takes path (native separators) as its path and emits
+// eventDocumentNameChange and eventModified; whoever saves tells the plan's
+// history (MNUndoStack::markSaved). A copy (backup, multi-seating file)
+// leaves the path alone and emits only eventModified. errorText (optional)
 // receives the system's reason for a failure. notice (optional) receives,
 // after a success, what the file could not keep as the plan has it (a half
 // of a surrogate pair alone, written as U+FFFD), for the user; else empty.
@@ -75,7 +75,7 @@ int writePlanFile(MNDocument &doc, const QString &path, const MNViewSettings &vi
                   QString *notice = nullptr);
 
 // The file's text as writePlanFile writes it (changing the document in the
-// same way, but never its path or needs-saving flag). The same plan always
+// same way, but never its path). The same plan always
 // gives the same bytes.
 QByteArray planFileText(MNDocument &doc, const MNViewSettings &viewSettings, const QString &savedBy,
                         const MNPlanWriteProgress &progress = MNPlanWriteProgress());

@@ -10,6 +10,7 @@
 #include "mnpixmap.h"
 #include "mnstationerylayoutlibrary.h"
 #include "mntexthelpers.h"
+#include "mnwrittenform.h"
 #include "mnxmldocument.h"
 
 #include <QColor>
@@ -426,11 +427,14 @@ QString MNStationeryDocument::itemsSignature() const
     return signature;
 }
 
+bool MNStationeryDocument::writesBlockAsRead() const
+{
+    return m_source && poolAsRead() && itemsSignature() == m_sourceSignature;
+}
+
 void MNStationeryDocument::writeXml(MNXMLDocument &xml, QDomElement &element) const
 {
-    const bool keepSource =
-            m_source && poolAsRead() && itemsSignature() == m_sourceSignature;
-    if (keepSource) {
+    if (writesBlockAsRead()) {
         const QDomElement source = m_source->documentElement();
         for (QDomNode node = source.firstChild(); !node.isNull(); node = node.nextSibling())
             element.appendChild(xml.importKeepingOrder(*m_source, node));
@@ -640,4 +644,66 @@ void MNStationeryDocument::readXml(const MNXMLDocument &xml, const QDomElement &
         m_sourceImages = QList<const MNPixmap *>(m_images.cbegin(), m_images.cend());
         m_sourceSignature = itemsSignature();
     }
+}
+
+namespace {
+
+// A design as the writer leaves it: the pictures no item shows pruned.
+const MNStationeryDocument &prunedDesign(const MNStationeryDocument &design,
+                                         std::unique_ptr<MNStationeryDocument> &copy)
+{
+    const QList<MNStationeryDrawingItem *> &items = design.items();
+    const bool unused = std::any_of(design.images().cbegin(), design.images().cend(),
+                                    [&items](const MNPixmap *picture) {
+        return std::none_of(items.cbegin(), items.cend(), [picture](const auto *item) {
+            return item->type() == MNStationeryDrawingItem::UserImage
+                    && static_cast<const MNStationeryUserImageDrawingItem *>(item)->image()
+                    == picture;
+        });
+    });
+    if (!unused)
+        return design;
+    copy = std::make_unique<MNStationeryDocument>(design);
+    copy->pruneUnusedImages();
+    return *copy;
+}
+
+// The written block of a design, its pictures in full: only for designs of
+// different blocks, rare enough to afford it.
+QString writtenBlock(const MNStationeryDocument &design)
+{
+    MNXMLDocument xml(QStringLiteral("stationery"));
+    QDomElement root = xml.createElement(QStringLiteral("stationery"));
+    xml.appendChild(root);
+    design.writeXml(xml, root);
+    return QString::fromUtf8(xml.text(1));
+}
+
+} // namespace
+
+bool MNStationeryDocument::sameDesign(const MNStationeryDocument &otherDesign) const
+{
+    if (this == &otherDesign)
+        return true;
+    std::unique_ptr<MNStationeryDocument> copyHere;
+    std::unique_ptr<MNStationeryDocument> copyThere;
+    const MNStationeryDocument &a = prunedDesign(*this, copyHere);
+    const MNStationeryDocument &b = prunedDesign(otherDesign, copyThere);
+
+    if (optionTexts(a) != optionTexts(b) || a.m_images.size() != b.m_images.size())
+        return false;
+    const bool keptA = a.writesBlockAsRead();
+    const bool keptB = b.writesBlockAsRead();
+    if (a.m_source != b.m_source || keptA != keptB)
+        return writtenBlock(a) == writtenBlock(b);
+    // The same block: as read, it holds the items and layout; either way the
+    // pictures after its own are written from the pool.
+    if (!keptA && a.itemsSignature() != b.itemsSignature())
+        return false;
+    const qsizetype from = keptA ? a.m_sourceImageCount : 0;
+    for (qsizetype i = from; i < a.m_images.size(); ++i) {
+        if (!MNWritten::samePicture(a.m_images.at(i), b.m_images.at(i)))
+            return false;
+    }
+    return true;
 }

@@ -101,7 +101,6 @@ QList<MNGuest *> addLines(const MNDocument &openPlan, MNDocument &scratch, const
     }
     scratch.endSignalBlock();
     emit scratch.eventRefresh();
-    scratch.setNeedsSaving(false);
     return added;
 }
 

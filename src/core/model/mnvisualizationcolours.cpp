@@ -1,5 +1,7 @@
 #include "mnvisualizationcolours.h"
 
+#include <algorithm>
+
 #include <QSet>
 
 int MNVisualizationColours::numColours(const QString &property) const
@@ -38,18 +40,50 @@ QStringList MNVisualizationColours::propertyNames(bool onlyColoured, bool sorted
     return names;
 }
 
-bool MNVisualizationColours::sameEntries(const MNVisualizationColours &other) const
+bool MNVisualizationColours::sameWritten(const MNVisualizationColours &other) const
 {
-    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
-        const auto there = other.m_entries.constFind(it.key());
-        if (there == other.m_entries.cend())
-            continue;
-        if (it->numColours != there->numColours)
+    const auto coloured = [](const MNVisualizationColours &c) {
+        QList<QMap<QString, MNVisualizationEntry>::const_iterator> out;
+        for (auto it = c.m_entries.cbegin(); it != c.m_entries.cend(); ++it) {
+            if (!it->colours.isEmpty())
+                out.append(it);
+        }
+        return out;
+    };
+    // The number taken by an empty value is not written either.
+    const auto writtenNext = [](const MNVisualizationEntry &e) {
+        return std::max(0, e.nextColour - (e.colours.contains(QString()) ? 1 : 0));
+    };
+    const auto sameColour = [](const QColor &a, const QColor &b) {
+        return a.isValid() == b.isValid() && (!a.isValid() || a.rgba() == b.rgba());
+    };
+    const auto here = coloured(*this);
+    const auto there = coloured(other);
+    if (here.size() != there.size())
+        return false;
+    for (qsizetype i = 0; i < here.size(); ++i) {
+        const MNVisualizationEntry &a = *here.at(i);
+        const MNVisualizationEntry &b = *there.at(i);
+        if (here.at(i).key() != there.at(i).key() || a.numColours != b.numColours
+            || a.maxColours != b.maxColours || writtenNext(a) != writtenNext(b))
             return false;
-        for (auto value = it->colours.cbegin(); value != it->colours.cend(); ++value) {
-            const auto match = there->colours.constFind(value.key());
-            if (match != there->colours.cend() && match.value() != value.value())
+        auto x = a.colours.cbegin();
+        auto y = b.colours.cbegin();
+        while (true) {
+            if (x != a.colours.cend() && x.key().isEmpty())
+                ++x;
+            if (y != b.colours.cend() && y.key().isEmpty())
+                ++y;
+            if (x == a.colours.cend() || y == b.colours.cend()) {
+                if (x != a.colours.cend() || y != b.colours.cend())
+                    return false;
+                break;
+            }
+            if (x.key() != y.key() || !sameColour(x->colour1, y->colour1)
+                || !sameColour(x->colour2, y->colour2))
                 return false;
+            ++x;
+            ++y;
         }
     }
     return true;

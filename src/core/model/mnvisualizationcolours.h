@@ -73,11 +73,10 @@ public:
     // keeps its colours.
     void copyEntry(const QString &fromProperty, const QString &toProperty);
     void clear() { m_entries.clear(); }
-    // The same choices: the same number of colours for every property both
-    // have, the same colours for every value both have. Colours a value gets
-    // when it is first shown are handed out alike each time, so a property
-    // or value only one of them has coloured yet is no difference.
-    bool sameEntries(const MNVisualizationColours &other) const;
+    // Whether a plan file holds the same colours of both: each property with
+    // colours, its numbers of colours and the next colour as written, and the
+    // colours of every value but the empty one (which is not kept).
+    bool sameWritten(const MNVisualizationColours &other) const;
 
 private:
     QMap<QString, MNVisualizationEntry> m_entries;

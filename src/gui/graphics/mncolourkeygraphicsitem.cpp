@@ -1,10 +1,12 @@
 #include "mncolourkeygraphicsitem.h"
+#include "mnbusylock.h"
 
 #include "mndocument.h"
 #include "mnfloorplanobjects.h"
 #include "mngraphicsscene.h"
 #include "mnguest.h"
 #include "mnguestproperty.h"
+#include "mnshellservices.h"
 #include "mntexthelpers.h"
 
 #include <QCoreApplication>
@@ -168,6 +170,11 @@ bool MNColourKeyGraphicsItem::matchesText(const QString &text) const
 
 void MNColourKeyGraphicsItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 {
+    // The drag's end is a command of its own: never part of the step before.
+    const MNPlanCommandScope command;
+    if (MNShellServices *shell = shellServices())
+        shell->addUndoCheckpointFor(document(),
+                                    QCoreApplication::translate("MNGraphicsItem", "Move item"));
     MNGraphicsItem::mouseReleaseEvent(event);
     MNGraphicsScene::keepItemInSceneRect(scene(), this);
     storePosition();

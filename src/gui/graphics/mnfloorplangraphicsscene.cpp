@@ -1,5 +1,6 @@
 #include "mnfloorplangraphicsscene.h"
 
+#include "mnbusylock.h"
 #include "mncolourkeygraphicsitem.h"
 #include "mncursors.h"
 #include "mndocument.h"
@@ -130,7 +131,7 @@ bool MNFloorPlanGraphicsScene::fitItemsIntoRoom()
             object->setPosition(p);
     }
     document()->rescore();
-    document()->setNeedsSaving(true);
+    document()->noteOutsideChange();
     return true;
 }
 
@@ -148,7 +149,7 @@ void MNFloorPlanGraphicsScene::onResizedByDrag()
     fitItemsIntoRoom();
     // Dropped where it was taken up: no step.
     if (shell)
-        shell->dropUnchangedUndoCheckpointFor(document());
+        shell->settlePlanChangesFor(document());
     update();
     emit resizedByDrag();
 }
@@ -466,15 +467,14 @@ void MNFloorPlanGraphicsScene::updateOnEditSeats(const QList<TableSeat> &seats)
 
 void MNFloorPlanGraphicsScene::restoreColourKey()
 {
-    // Showing the key raises it on screen; the plan keeps its stacking value.
-    const bool needed = document()->needsSaving();
+    // Showing the key raises it on screen; the plan keeps its stacking value:
+    // one command that ends where it began.
+    const MNPlanCommandScope command;
     MNColourKey *key = showColourKey() ? colourKey() : nullptr;
     const double z = key ? key->z() : 0.0;
     setShowColourKey(showColourKey());
     if (key)
         key->setZ(z);
-    if (!needed && document()->needsSaving())
-        document()->setNeedsSaving(false);
 }
 
 void MNFloorPlanGraphicsScene::updateOnRefresh()

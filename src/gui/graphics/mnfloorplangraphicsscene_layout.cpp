@@ -71,7 +71,7 @@ void MNFloorPlanGraphicsScene::snapAllToGrid(bool selectedOnly)
             object->setPosition(item->pos());
     }
     document()->rescore();
-    document()->setContentChanged();
+    document()->noteOutsideChange();
 }
 
 void MNFloorPlanGraphicsScene::drawForeground(QPainter *painter, const QRectF &exposed)
@@ -182,7 +182,7 @@ void MNFloorPlanGraphicsScene::placeNewItems(const QList<QGraphicsItem *> &newIt
                 object->setPosition(item->pos());
         }
         document()->rescore();
-        document()->setContentChanged();
+        document()->noteOutsideChange();
     }
     // The selection counts with its seats: a table whose chairs stand
     // outside is outside.

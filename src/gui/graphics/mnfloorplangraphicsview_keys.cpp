@@ -122,12 +122,12 @@ bool MNFloorPlanGraphicsView::nudgeSelection(int key, Qt::KeyboardModifiers modi
         positions.append(qMakePair(item->graphicalObject(), item->pos()));
     }
     doc->setExactObjectPositions(positions);
-    doc->setNeedsSaving(true);
+    doc->noteOutsideChange();
 
     // Each press may end the burst: one that brought everything back where
     // it was leaves no step, and the next press starts a burst of its own.
     if (shell)
-        shell->dropUnchangedUndoCheckpointFor(doc);
+        shell->settlePlanChangesFor(doc);
     if (shell && shell->currentUndoStep() != burstStep) {
         m_nudgeBurst = NudgeBurst();
     } else {

@@ -129,6 +129,8 @@ void MNFloorPlanGraphicsView::magnificationSizeChanged(int size)
     m_magnifierImage = QPixmap();
     if (m_magnifierOn)
         viewport()->update();
+    // Kept with the plan's view.
+    markNeedsSaving();
 }
 
 void MNFloorPlanGraphicsView::magnificationLevelChanged(double level)
@@ -140,6 +142,8 @@ void MNFloorPlanGraphicsView::magnificationLevelChanged(double level)
     m_magnifierImage = QPixmap();
     if (m_magnifierOn)
         viewport()->update();
+    // Kept with the plan's view.
+    markNeedsSaving();
 }
 
 QRect MNFloorPlanGraphicsView::magnifierTargetRect(QPoint pos, int size)

@@ -121,6 +121,6 @@ void MNFloorPlanGraphicsView::renameTableAt(const QPoint &viewportPos)
         shell->addUndoCheckpointFor(doc, tr("renumber/rename tables"));
     const quint64 step = shell->currentUndoStep();
     doc->renameTable(table, name);
-    shell->dropUnchangedUndoCheckpointFor(doc);
+    shell->settlePlanChangesFor(doc);
     m_renameUndoStep = shell->currentUndoStep() == step ? step : 0;
 }

@@ -40,6 +40,15 @@ void MNFloorPlanGraphicsView::showTableSpacing(bool on)
                     &MNFloorPlanGraphicsView::onTableSpacingColourChange);
             connect(window, &MNTableSpacingDlgImpl::transparencyChange, this,
                     &MNFloorPlanGraphicsView::onTableSpacingTransparencyChange);
+            // The settings are kept with the plan's view: each change asks
+            // for the mark again, after the view has taken it.
+            const auto markChoice = [this] { markNeedsSaving(); };
+            connect(window, &MNTableSpacingDlgImpl::tableOrSeatsChange, this, markChoice);
+            connect(window, &MNTableSpacingDlgImpl::withSeatsSpacingChange, this, markChoice);
+            connect(window, &MNTableSpacingDlgImpl::withoutSeatsSpacingChange, this, markChoice);
+            connect(window, &MNTableSpacingDlgImpl::seatsSpacingChange, this, markChoice);
+            connect(window, &MNTableSpacingDlgImpl::colourChange, this, markChoice);
+            connect(window, &MNTableSpacingDlgImpl::transparencyChange, this, markChoice);
             if (scene) {
                 connect(window, &MNTableSpacingDlgImpl::showSocialSpacing, scene,
                         &MNFloorPlanGraphicsScene::onShowSocialSpacing);

@@ -141,7 +141,7 @@ bool MNFloorPlanGraphicsView::wallMouseDoubleClick(QMouseEvent *event)
     m_floorPlanScene->finishWall(mapToScene(event->position().toPoint()));
     // A double-click where the wall began makes none: no step is left.
     if (shell)
-        shell->dropUnchangedUndoCheckpointFor(document());
+        shell->settlePlanChangesFor(document());
     closeWallWindow();
     return true;
 }

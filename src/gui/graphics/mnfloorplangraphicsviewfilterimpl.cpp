@@ -1126,9 +1126,10 @@ void MNFloorPlanGraphicsViewFilterImpl::applyViewSettings(
         bool colourKey, bool frozen, bool hideEmptySeats, const QList<bool> &customFieldStates)
 {
     // Showing the colour key raises and places it; the plan keeps its own
-    // values and is not changed by being opened.
+    // values and is not changed by being opened: one command that ends where
+    // it began.
+    const MNPlanCommandScope command;
     MNDocument *document = m_scene ? m_scene->document() : nullptr;
-    const bool needed = document && document->needsSaving();
     // Asking the scene for a key the plan lacks would make one.
     MNColourKey *key = m_scene && document && document->hasFloorPlanColourKey()
             ? m_scene->colourKey()
@@ -1242,8 +1243,6 @@ void MNFloorPlanGraphicsViewFilterImpl::applyViewSettings(
         key->setZ(keyZ);
         key->setPosition(keyPosition);
     }
-    if (document && !needed && document->needsSaving())
-        document->setNeedsSaving(false);
 }
 
 bool MNFloorPlanGraphicsViewFilterImpl::spacingShowsTables() const

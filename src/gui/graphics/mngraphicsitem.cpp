@@ -212,7 +212,7 @@ void MNGraphicsItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
     own->snapAllToGrid(true);
     // Snapped or clamped back where it stood: no step.
     if (shell)
-        shell->dropUnchangedUndoCheckpointFor(m_document);
+        shell->settlePlanChangesFor(m_document);
 }
 
 QVariant MNGraphicsItem::itemChange(GraphicsItemChange change, const QVariant &value)

@@ -413,7 +413,7 @@ void MNGraphicsScene::snapAllToGrid(bool selectedOnly)
     }
     if (m_document) {
         m_document->rescore();
-        m_document->setNeedsSaving(true);
+        m_document->noteOutsideChange();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "mnmessages.h"
 #include "mnshellservices.h"
+#include "mnwidgethelpers.h"
 
 #include <QCoreApplication>
 
@@ -35,13 +36,43 @@ bool refuseIfBusy()
 
 MNBusyLock::MNBusyLock()
 {
-    ++busyDepth;
+    // Typing left in a box or a list cell is a change of its own, before
+    // the command (and before it is refused as busy).
+    if (busyDepth == 0)
+        finishTypingInProgress();
+    if (busyDepth++ == 0) {
+        if (MNShellServices *shell = shellServices()) {
+            shell->beginPlanCommand();
+            m_command = true;
+        }
+    }
 }
 
 MNBusyLock::~MNBusyLock()
 {
     if (busyDepth > 0)
         --busyDepth;
+    // Asked again: the window may have gone meanwhile.
+    if (m_command) {
+        if (MNShellServices *shell = shellServices())
+            shell->endPlanCommand();
+    }
+}
+
+MNPlanCommandScope::MNPlanCommandScope()
+{
+    if (MNShellServices *shell = shellServices()) {
+        shell->beginPlanCommand();
+        m_begun = true;
+    }
+}
+
+MNPlanCommandScope::~MNPlanCommandScope()
+{
+    if (!m_begun)
+        return;
+    if (MNShellServices *shell = shellServices())
+        shell->endPlanCommand();
 }
 
 MNCommandLock::MNCommandLock()
@@ -50,13 +81,4 @@ MNCommandLock::MNCommandLock()
         m_lock.emplace();
 }
 
-MNCommandLock::~MNCommandLock()
-{
-    if (!m_lock)
-        return;
-    m_lock.reset();
-    if (isApplicationBusy())
-        return;
-    if (MNShellServices *shell = shellServices())
-        shell->dropUnchangedUndoCheckpoint();
-}
+MNCommandLock::~MNCommandLock() = default;

@@ -13,6 +13,8 @@ bool refuseIfBusy();
 
 // Holds the busy state for its lifetime. Locks nest: the state clears only
 // when the outermost lock ends, so an inner command never frees an outer one.
+// The outermost lock is one command of the plan's history: its changes are
+// one undo step, or none when they changed nothing (MNPlanCommandScope).
 class MNBusyLock
 {
 public:
@@ -20,6 +22,24 @@ public:
     virtual ~MNBusyLock();
     MNBusyLock(const MNBusyLock &) = delete;
     MNBusyLock &operator=(const MNBusyLock &) = delete;
+
+private:
+    bool m_command = false;
+};
+
+// The plan's changes during the scope's life are one command of its history
+// (MNShellServices::beginPlanCommand); scopes nest. A modal dialog's run is
+// one, so that its Apply and its OK are one step.
+class MNPlanCommandScope
+{
+public:
+    MNPlanCommandScope();
+    ~MNPlanCommandScope();
+    MNPlanCommandScope(const MNPlanCommandScope &) = delete;
+    MNPlanCommandScope &operator=(const MNPlanCommandScope &) = delete;
+
+private:
+    bool m_begun = false;
 };
 
 // The busy guard of a command: when another task holds the busy state it
@@ -29,8 +49,8 @@ public:
 //     if (!lock.acquired())
 //         return;
 //
-// Every command ends when its outermost lock does: an undo step it took that
-// left the plan's content as it was goes again then (and with it the mark).
+// Every command ends when its outermost lock does: its changes become one
+// undo step then, or none when they left the plan's content as it was.
 class MNCommandLock
 {
 public:

@@ -1,5 +1,7 @@
 #include "mndialog.h"
 
+#include "mnbusylock.h"
+
 #include "mnballoontips.h"
 #include "mnmessages.h"
 #include "mnshellservices.h"
@@ -224,6 +226,12 @@ void MNDialog::applyHelpAvailability()
         button->setVisible(offered);
     if (auto *button = findChild<QAbstractButton *>(QStringLiteral("m_helpButton")))
         button->setVisible(offered);
+}
+
+int MNDialog::exec()
+{
+    MNPlanCommandScope command;
+    return QDialog::exec();
 }
 
 void MNDialog::reject()

@@ -54,6 +54,9 @@ public:
     int titleBarWidth() const;
 
 public slots:
+    // A modal run is one command of the plan's history: what its Apply and
+    // its OK change is one undo step, or none.
+    int exec() override;
     // Closes without saving; asks "Discard changes?" first when modified.
     void reject() override;
     void help();

@@ -3,6 +3,7 @@
 #include "mnbusylock.h"
 #include "mndocument.h"
 #include "mnmessages.h"
+#include "mnundostack.h"
 
 #include <QApplication>
 #include <QGraphicsScene>
@@ -102,10 +103,10 @@ void MNShellServices::newTablesPlaced(const QList<MNTable *> &, const MNFreePlac
 
 void MNShellServices::checkForAddTableBalloonTip() { }
 void MNShellServices::checkShowAddTablesBalloonTip() { }
-void MNShellServices::dropUnchangedUndoCheckpointFor(const MNDocument *document)
+void MNShellServices::settlePlanChangesFor(const MNDocument *document)
 {
     if (document && document == getDocument())
-        dropUnchangedUndoCheckpoint();
+        settlePlanChanges();
 }
 
 MNRenameTablesWindow *MNShellServices::createRenameTablesWindow(QWidget *)
@@ -242,8 +243,29 @@ MNShellServices *shellServices()
     return nullptr;
 }
 
-void MNShellServices::dropUnchangedUndoCheckpoint() { }
-void MNShellServices::keepNewestUndoStep() { }
+void MNShellServices::beginPlanCommand()
+{
+    if (MNUndoStack *history = MNUndoStack::of(getDocument()))
+        history->beginCommand();
+}
+
+void MNShellServices::endPlanCommand()
+{
+    if (MNUndoStack *history = MNUndoStack::of(getDocument()))
+        history->endCommand();
+}
+
+void MNShellServices::settlePlanChanges()
+{
+    if (MNUndoStack *history = MNUndoStack::of(getDocument()))
+        history->settle();
+}
+
+void MNShellServices::viewChoiceChanged()
+{
+    if (MNUndoStack *history = MNUndoStack::of(getDocument()))
+        history->viewStateChanged();
+}
 bool MNShellServices::runColoursAndFontsDialog(QWidget *, MNDocument *, int, const QString &)
 {
     return false;

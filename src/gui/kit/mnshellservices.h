@@ -200,19 +200,21 @@ public:
     // Proximity grid: the task tool bar's tip about adding tables, once the
     // user has set ten proximities.
     virtual void checkShowAddTablesBalloonTip();
-    // Where a command ends: takes back the newest undo step when the plan's
-    // content is the same as when it was taken (and the plan's mark with
-    // it). The outermost MNCommandLock calls it as it ends; a pane's own
-    // paths (a drag's release, a bar button) call it themselves. The base
-    // keeps no undo steps.
-    virtual void dropUnchangedUndoCheckpoint();
-    // The newest undo step stands for a change the plan's content does not
-    // show (a sort order kept with the view): it stays.
-    virtual void keepNewestUndoStep();
-    // Bulk table dialogs, renumbering tool and the guest and group choosers.
-    // After a change whose snapshot was taken first: the snapshot goes again
-    // when the plan did not change after all.
-    void dropUnchangedUndoCheckpointFor(const MNDocument *document);
+    // Commands: the plan's changes between the outermost begin and its end
+    // are one undo step, or none when they left the content as it was. Every
+    // busy lock (MNBusyLock, MNCommandLock) and every modal dialog run is a
+    // command. They reach the history that follows the shell's plan, if any.
+    virtual void beginPlanCommand();
+    virtual void endPlanCommand();
+    // Where a pane's own path ends (a drag's release, a bar button, an edit
+    // in a list): its changes since its addUndoCheckpoint become one step,
+    // or none when they changed nothing.
+    virtual void settlePlanChanges();
+    void settlePlanChangesFor(const MNDocument *document);
+    // A choice kept with the plan's view state may have changed (a bar's
+    // choice, a sort, a column width): whether the plan needs saving is
+    // derived again.
+    virtual void viewChoiceChanged();
     // The renumbering tool window for parent; null while none is available.
     virtual MNRenameTablesWindow *createRenameTablesWindow(QWidget *parent);
     // Floor plan magnifier: its settings window for parent, starting at size

@@ -2,6 +2,7 @@
 
 #include "mncursors.h"
 #include "mndocument.h"
+#include "mnshellservices.h"
 
 #include <QWidget>
 
@@ -89,8 +90,9 @@ bool MNView::rebuildNow()
 
 void MNView::markNeedsSaving()
 {
-    if (m_document)
-        m_document->setNeedsSaving(true);
+    // Whether the plan needs saving follows what would be written.
+    if (MNShellServices *shell = shellServices())
+        shell->viewChoiceChanged();
 }
 
 void MNView::suspendUpdates()

@@ -103,6 +103,8 @@ public:
     // the pane was hidden runs now, shown or not. Panes that lay out or draw
     // what commands read (charts, cards) add that here.
     virtual void bringUpToDate();
+    // A choice kept with the plan's view state may have changed: whether the
+    // plan needs saving is derived again from what would be written.
     virtual void markNeedsSaving();
 
     // Freeze drawing around a bulk change. Pairs nest; the depth is not

@@ -183,5 +183,5 @@ void MNMainWinImpl::assignSuggestedGuest()
     }
     addUndoCheckpoint(tr("Assign suggested"));
     m_document->assignGuest(guest, seat.table, seat.seat, true, true);
-    dropUnchangedUndoCheckpoint();
+    settlePlanChanges();
 }

@@ -184,7 +184,7 @@ void MNMainWinImpl::fileAutoLayout()
         progress.runAutoAssign();
     }
     // Stopped at once, or no better seating found.
-    dropUnchangedUndoCheckpoint();
+    settlePlanChanges();
     if (settings)
         settings->balloonTipShown(QStringLiteral("auto_assign"), true);
     QApplication::alert(this);
@@ -263,7 +263,7 @@ void MNMainWinImpl::fileMultiAutoLayout()
             showMultiSeatingReport(m_topPane->getStatsFilter(), dialog.reportChoice(),
                                    dialog.planFilePaths());
         }
-        m_document->setNeedsSaving(true);
+        viewChoiceChanged();
     }
     QApplication::alert(this);
 }

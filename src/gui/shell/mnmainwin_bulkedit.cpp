@@ -131,7 +131,7 @@ void MNMainWinImpl::editReplaceText()
         MNReplaceDlgImpl dialog(this, m_document.get());
         dialog.exec();
     }
-    dropUnchangedUndoCheckpoint();
+    settlePlanChanges();
 }
 
 void MNMainWinImpl::editCustomFields()

@@ -129,7 +129,7 @@ void MNMainWinImpl::runOnActiveView(const QString &undoLabel, bool busyCursor,
         command(view);
         // Refused, cancelled or nothing to do: no step to undo.
         if (!undoLabel.isEmpty())
-            dropUnchangedUndoCheckpoint();
+            settlePlanChanges();
     }
     if (busyCursor)
         endBusyCursor();
@@ -170,7 +170,7 @@ void MNMainWinImpl::editUnassignSeat()
     if (MNView *view = m_activeView) {
         addUndoCheckpoint(tr("Unassign"));
         view->unassignSelection();
-        dropUnchangedUndoCheckpoint();
+        settlePlanChanges();
     }
 }
 
@@ -224,7 +224,7 @@ void MNMainWinImpl::setProximityOfSelection(int kind)
     if (MNView *view = m_activeView) {
         addUndoCheckpoint(tr("Edit proximity"));
         view->setSelectionProximity(kind);
-        dropUnchangedUndoCheckpoint();
+        settlePlanChanges();
     }
 }
 
@@ -281,7 +281,7 @@ void MNMainWinImpl::setShapeOfSelectedTables(int shape)
     addUndoCheckpoint(tr("Edit table shape(s)"));
     m_document->setTablesShape(tables, shape);
     // Every table already had the shape.
-    dropUnchangedUndoCheckpoint();
+    settlePlanChanges();
 }
 
 void MNMainWinImpl::editTableShapeToCircular()
@@ -407,7 +407,7 @@ void MNMainWinImpl::editRemoveEmptySeats()
         const MNSelectionBatch tablePlan(tablePlanView ? tablePlanView->scene() : nullptr);
         m_document->removeEmptySeats(true);
     }
-    dropUnchangedUndoCheckpoint();
+    settlePlanChanges();
     applyFloorPlanFreeze(m_topPane);
 }
 
@@ -458,7 +458,7 @@ bool MNMainWinImpl::runVisualizationColoursDialog(QWidget *parent, MNDocument *d
         accepted = dialog.exec() == QDialog::Accepted;
     }
     // A bar button holds no command lock: the dialog ends through the check.
-    dropUnchangedUndoCheckpointFor(document);
+    settlePlanChangesFor(document);
     return accepted;
 }
 
@@ -485,7 +485,7 @@ bool MNMainWinImpl::runDimensionsDialog(QWidget *parent, MNDocument *document,
         MNDimensionsDlgImpl dialog(parent ? parent : this, document, snapRequested);
         accepted = dialog.exec() == QDialog::Accepted;
     }
-    dropUnchangedUndoCheckpointFor(document);
+    settlePlanChangesFor(document);
     return accepted;
 }
 
@@ -506,7 +506,7 @@ bool MNMainWinImpl::runColoursAndFontsDialog(QWidget *parent, MNDocument *docume
                                         scene);
         accepted = dialog.exec() == QDialog::Accepted;
     }
-    dropUnchangedUndoCheckpointFor(document);
+    settlePlanChangesFor(document);
     return accepted;
 }
 

@@ -19,6 +19,7 @@
 #include "mnplanlock.h"
 #include "mnschematiclistview.h"
 #include "mnstatusbar.h"
+#include "mnundostack.h"
 #include "mnusersettings.h"
 #include "ui_mnmainwin.h"
 
@@ -90,7 +91,7 @@ void MNMainWinImpl::customEvent(QEvent *event)
             addUndoCheckpoint(tr("Import vCard(s)"));
             importVCardData(drop->data());
             // Dropped text that held no cards leaves no undo step.
-            dropUnchangedUndoCheckpoint();
+            settlePlanChanges();
         }
     }
 }
@@ -282,7 +283,7 @@ bool MNMainWinImpl::openBackupOf(const QString &planPath, const QString &backupP
         *m_planLock = std::move(planLock);
     }
     // The recovered changes still need saving to the plan.
-    m_document->setNeedsSaving(true);
+    m_undoStack->forgetSaved();
     updateCaption(m_document->path());
     return true;
 }

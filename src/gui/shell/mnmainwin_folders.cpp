@@ -2,6 +2,8 @@
 // pane button icons, Find and the check of guest barcode ids.
 #include "mnmainwinimpl.h"
 
+#include "mnbusylock.h"
+
 #include "mndocument.h"
 #include "mnfiles.h"
 #include "mnguest.h"
@@ -200,6 +202,10 @@ void MNMainWinImpl::checkStationeryBarcodeIds()
         && !stationeryHasText(design, QStringLiteral("{group_members_barcode_ids_multi_line}")))
         return;
 
+    // New ids are a change of their own: Undo takes them back alone.
+    const MNPlanCommandScope command;
+    addUndoCheckpoint(tr("New barcode IDs"));
+
     // Every question offers to change ids that may already be printed, so
     // Escape and the close button keep them (the first button).
     bool changed = false;
@@ -253,8 +259,6 @@ void MNMainWinImpl::checkStationeryBarcodeIds()
         }
     }
 
-    if (changed) {
-        document->setNeedsSaving(true);
+    if (changed)
         document->rebuildStationeryTexts();
-    }
 }

@@ -60,7 +60,7 @@ bool MNMainWinImpl::editGuest(MNGuest *guest)
         dialog.exec();
     }
     // A double-click holds no command lock: it ends here.
-    dropUnchangedUndoCheckpoint();
+    settlePlanChanges();
     return true;
 }
 
@@ -73,6 +73,6 @@ bool MNMainWinImpl::editGroup(MNGroup *group)
         MNGuestDlgImpl dialog(this, m_document.get(), group);
         dialog.exec();
     }
-    dropUnchangedUndoCheckpoint();
+    settlePlanChanges();
     return true;
 }

@@ -135,7 +135,7 @@ bool MNMainWinImpl::openDroppedFiles(const QList<QUrl> &urls)
     }
     // Cards that added nothing leave no undo step.
     if (undoTaken)
-        dropUnchangedUndoCheckpoint();
+        settlePlanChanges();
     return result;
 }
 
@@ -148,7 +148,7 @@ bool MNMainWinImpl::importDataFile(const QString &path, const QString &type)
     if (accepted)
         restoreSelections(selections);
     // A wizard that imported nothing leaves no undo step.
-    dropUnchangedUndoCheckpoint();
+    settlePlanChanges();
     return accepted;
 }
 
@@ -343,7 +343,7 @@ void MNMainWinImpl::fileImportVCard()
     }
     addUndoCheckpoint(tr("Import vCard"));
     importVCardFile(path);
-    dropUnchangedUndoCheckpoint();
+    settlePlanChanges();
     setImportFolder(QDir::toNativeSeparators(info.absolutePath()));
 }
 

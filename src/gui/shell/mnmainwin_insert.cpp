@@ -258,7 +258,7 @@ bool MNMainWinImpl::editTable(MNTable *table)
         dialog.exec();
     }
     // A double-click holds no command lock: it ends here.
-    dropUnchangedUndoCheckpoint();
+    settlePlanChanges();
     return true;
 }
 

@@ -75,7 +75,7 @@ bool MNMainWinImpl::editShape(MNShape *shape)
         MNShapeDlgImpl dialog(this, m_document.get(), shape);
         dialog.exec();
     }
-    dropUnchangedUndoCheckpoint();
+    settlePlanChanges();
     return true;
 }
 
@@ -88,7 +88,7 @@ bool MNMainWinImpl::editText(MNText *text)
         MNTextDlgImpl dialog(this, m_document.get(), text);
         dialog.exec();
     }
-    dropUnchangedUndoCheckpoint();
+    settlePlanChanges();
     return true;
 }
 
@@ -101,7 +101,7 @@ bool MNMainWinImpl::editImage(MNFloorPlanImage *image)
         MNImageDlgImpl dialog(this, m_document.get(), image);
         dialog.exec();
     }
-    dropUnchangedUndoCheckpoint();
+    settlePlanChanges();
     return true;
 }
 
@@ -182,12 +182,10 @@ bool MNMainWinImpl::layoutTables(const QList<MNTable *> &tables)
     MNCommandLock lock;
     if (!lock.acquired())
         return false;
-    // "Table Order..." in the dialog reorders the plan with a step of its
-    // own. OK keeps it, under the layout's step taken then; Cancel takes it
-    // back with the order it made.
+    // "Table Order..." in the dialog reorders the plan within this command:
+    // OK keeps it in the layout's one step; Cancel takes it back.
     const QPointer<QWidget> focus = QApplication::focusWidget();
-    undoStack()->beginTentativeSteps();
-    const QList<MNTable *> order = m_document->tables();
+    addUndoCheckpoint(tr("Layout tables"));
     QList<QPair<MNTable *, QPointF>> positions;
     bool accepted = false;
     {
@@ -197,15 +195,10 @@ bool MNMainWinImpl::layoutTables(const QList<MNTable *> &tables)
             positions = dialog.tablePositions();
     }
     if (!accepted) {
-        if (undoStack()->endTentativeSteps(false))
+        if (undoStack()->revertCommand())
             afterUndoRestore(focus);
-        else if (m_document->tables() != order)
-            m_document->setTableOrder(order);
-        updateUndoRedoActions();
         return true;
     }
-    undoStack()->endTentativeSteps(true);
-    addUndoCheckpoint(tr("Layout tables"));
     // Stored together, where the layout put them: one rescoring for the lot.
     QList<QPair<MNGraphicalObject *, QPointF>> stored;
     for (const auto &placed : positions)
@@ -220,7 +213,6 @@ bool MNMainWinImpl::layoutTables(const QList<MNTable *> &tables)
                 item->setPos(placed.first->position());
         }
     }
-    m_document->setNeedsSaving(true);
     updateActionsOnViewChange();
     return true;
 }

@@ -143,7 +143,6 @@ void MNMainWinImpl::fileNew()
 
     {
         MNBusyCursor busy;
-        clearUndoHistory();
         m_backupPending = false;
         clearAllViews();
         if (MNUserSettings *settings = userSettings()) {
@@ -168,7 +167,8 @@ void MNMainWinImpl::fileNew()
     clearUnsavedBackupRecord();
     if (!m_ui->m_addGuestsTaskAction->isChecked())
         m_ui->m_addGuestsTaskAction->trigger();
-    m_document->setNeedsSaving(false);
+    // The new plan, as its panes show it, is the one to compare with.
+    resetHistory();
 }
 
 void MNMainWinImpl::fileOpen()
@@ -395,7 +395,7 @@ bool MNMainWinImpl::openPlanFile(const QString &pathToOpen, bool readOnly, bool 
         updateCaption(m_document->path());
 
         m_backupPending = false;
-        clearUndoHistory();
+        resetHistory();
         addRecentPlan(path);
         recordPlanFileTime();
         if (readOnly && settings && settings->checkUpdatesToPlan() != 0)
@@ -441,7 +441,8 @@ bool MNMainWinImpl::openPlanFile(const QString &pathToOpen, bool readOnly, bool 
     updateCopyAction();
 
     if (read) {
-        m_document->setNeedsSaving(false);
+        // The plan as read, with the view state it brought, is the saved one.
+        resetHistory();
         emit m_document->eventModified();
         checkIncompatibleRsvp();
 

@@ -4,6 +4,7 @@
 #include "mnmainwinimpl.h"
 
 #include "mnaffinityview.h"
+#include "mnbusylock.h"
 #include "mncursors.h"
 #include "mndashboardview.h"
 #include "mndocument.h"
@@ -240,6 +241,9 @@ void MNMainWinImpl::renameTablesByPattern(const QString &oldPattern, const QStri
     if (answer != 0)
         return;
 
+    // Entered from the preferences, the status bar or a bar's Terms button:
+    // one command, and a rename that renames nothing is no step.
+    const MNPlanCommandScope command;
     addUndoCheckpoint(seatRows ? tr("Update seat row names") : tr("Update table names"));
     for (MNTable *table : std::as_const(candidates)) {
         const QString name = renames.value(table->name(), table->name());
@@ -284,6 +288,7 @@ void MNMainWinImpl::updateDisplayNamesAfterPatternChange(const QString &oldPatte
         if (answer != 0)
             return;
     }
+    const MNPlanCommandScope command;
     addUndoCheckpoint(tr("Update guest display names"));
     m_document->applyDisplayNameFormat(oldPattern, all);
 }

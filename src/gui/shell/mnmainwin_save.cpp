@@ -156,11 +156,9 @@ bool MNMainWinImpl::saveAs(bool asTemplate)
         return false;
     }
 
-    m_document->assignNewDocId();
     // Under its new name it is still the same plan, and its changes can
     // still be undone.
-    if (m_undoStack)
-        m_undoStack->followNewIdentity();
+    m_document->assignNewDocId();
     setPlansFolder(info.absolutePath());
     const bool wasReadOnly = m_readOnly;
     const bool watching = isExternalChangeWatchRunning();
@@ -281,6 +279,9 @@ int MNMainWinImpl::writePlanWithViewState(const QString &path, bool isCopy, QStr
                           [this](int done, int total) { setProgress(done, total); }, notice);
     if (m_statusBar)
         m_statusBar->setProgress(100);
+    // The plan's file now holds the plan as it is: the mark compares with it.
+    if (code == PlanWriteOk && !isCopy)
+        m_undoStack->markSaved();
     return code;
 }
 

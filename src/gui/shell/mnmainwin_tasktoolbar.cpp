@@ -182,8 +182,9 @@ void MNMainWinImpl::updateTaskToolBar(bool markModified)
     ui.m_taskToolBar->update();
 
     m_builtTask = m_taskActions ? m_taskActions->checkedAction() : nullptr;
-    if (markModified && !m_document->isEmpty())
-        m_document->setNeedsSaving(true);
+    // The task is kept with the plan's view: the mark compares it.
+    if (markModified)
+        viewChoiceChanged();
 
     // The buttons were made anew: each must carry the filter exactly once.
     if (m_dragWarningFilter) {
@@ -313,5 +314,5 @@ void MNMainWinImpl::toggleTitleDot()
     addUndoCheckpoint(tr("Toggle title ."));
     m_document->toggleTitleFullStops();
     // No guest has a title to change.
-    dropUnchangedUndoCheckpoint();
+    settlePlanChanges();
 }

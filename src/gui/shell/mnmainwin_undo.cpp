@@ -13,11 +13,14 @@
 #include "mnundostack.h"
 #include "mnusersettings.h"
 #include "mnview.h"
+#include "mnviewsettings.h"
+#include "mnxmldocument.h"
 #include "ui_mnmainwin.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDomElement>
 #include <QEvent>
 #include <QPointer>
 #include <QSplitter>
@@ -35,32 +38,36 @@ MNView *frontViewOf(const MNTopTab *top)
 
 MNUndoStack *MNMainWinImpl::undoStack()
 {
-    if (!m_undoStack)
-        m_undoStack = new MNUndoStack(m_document.get(), this);
     return m_undoStack;
 }
 
 void MNMainWinImpl::addUndoCheckpoint(const QString &label)
 {
-    undoStack()->addCheckpoint(label);
-    updateUndoRedoActions();
-}
-
-void MNMainWinImpl::dropUnchangedUndoCheckpoint()
-{
-    if (m_undoStack && m_undoStack->dropCheckpointIfUnchanged())
-        updateUndoRedoActions();
-}
-
-void MNMainWinImpl::keepNewestUndoStep()
-{
-    if (m_undoStack)
-        m_undoStack->keepNewestStep();
+    m_undoStack->addCheckpoint(label);
 }
 
 quint64 MNMainWinImpl::currentUndoStep() const
 {
-    return m_undoStack ? m_undoStack->currentStep() : 0;
+    return m_undoStack->currentStep();
+}
+
+void MNMainWinImpl::resetHistory()
+{
+    m_undoStack->reset();
+}
+
+QByteArray MNMainWinImpl::viewStateAsWritten() const
+{
+    // The pages in front are where the user looked last: looking is no
+    // change to save.
+    MNViewSettings state = gatherViewState();
+    state.frontLeftTab.clear();
+    state.frontTopTab.clear();
+    MNXMLDocument xml(QStringLiteral("korvel"));
+    QDomElement root = xml.createElement(QStringLiteral("root"));
+    xml.appendChild(root);
+    writeViewSettings(xml, root, state);
+    return xml.text(0);
 }
 
 void MNMainWinImpl::editUndo()
@@ -140,13 +147,6 @@ void MNMainWinImpl::updateUndoRedoActions()
     redo->setEnabled(index > 0);
     redo->setText(index > 0 ? tr("&Redo %1").arg(m_undoStack->label(index)) : tr("&Redo"));
     redo->setIconText(tr("Redo"));
-}
-
-void MNMainWinImpl::clearUndoHistory()
-{
-    if (m_undoStack)
-        m_undoStack->clear();
-    updateUndoRedoActions();
 }
 
 void MNMainWinImpl::reloadRecentPlans()

@@ -15,6 +15,7 @@
 #include "mnrecentplans.h"
 #include "mnseating.h"
 #include "mnstatusbar.h"
+#include "mnundostack.h"
 #include "mnusersettings.h"
 #include "ui_mnmainwin.h"
 
@@ -88,6 +89,8 @@ MNMainWinImpl::MNMainWinImpl(QWidget *parent)
             &MNMainWinImpl::onNeedsSavingChange);
     connect(document, &MNDocument::eventRefresh, this, &MNMainWinImpl::onRefresh);
     connect(document, &MNDocument::eventAutoAssignUpdate, this, &MNMainWinImpl::onAutoAssignUpdate);
+    m_undoStack = new MNUndoStack(document, this);
+    connect(m_undoStack, &MNUndoStack::historyChanged, this, &MNMainWinImpl::updateUndoRedoActions);
 
     applySeatingSettings();
     MNUserSettings *settings = userSettings();
@@ -385,7 +388,9 @@ void MNMainWinImpl::initialise(QObject *splash, const QStringList &arguments)
 
     setPaneIconSizes(paneIconSize(settings->buttonIconSize()));
     zoomToFit();
-    m_document->setNeedsSaving(false);
+    // From here on the mark also compares the panes' view state.
+    m_undoStack->setViewStateSource([this] { return viewStateAsWritten(); });
+    resetHistory();
 
     if (auto *splashWidget = qobject_cast<QWidget *>(splash)) {
         const QPointer<QWidget> guarded(splashWidget);
@@ -726,5 +731,5 @@ void MNMainWinImpl::showImportDialog(const QString &file, const QString &type)
     if (dialog.exec() == QDialog::Accepted)
         restoreSelections(selections);
     // A wizard that imported nothing leaves no undo step.
-    dropUnchangedUndoCheckpoint();
+    settlePlanChanges();
 }

@@ -157,19 +157,20 @@ public slots:
 
 public:
     // ---- undo and redo, recent plans, window services, insert commands ----
-    // Takes a snapshot of the plan before a change named label. Every editing
-    // command calls it once the user has confirmed and before the plan changes.
+    // Names the change the running command makes. Every editing command
+    // calls it once the user has confirmed and before the plan changes.
     void addUndoCheckpoint(const QString &label) override;
-    // After a command that took its snapshot first: when the plan did not
-    // change after all, the snapshot goes again and the command leaves no
-    // step behind.
-    void dropUnchangedUndoCheckpoint() override;
-    void keepNewestUndoStep() override;
+    // The plan's history (MNUndoStack) decides steps and the mark; these
+    // hand it the commands' ends and the view choices.
     quint64 currentUndoStep() const override;
     // Enabled state and texts of Undo and Redo from the snapshots.
     void updateUndoRedoActions();
-    // Drops every snapshot: for a new plan, an opened plan and at exit.
-    void clearUndoHistory();
+    // Drops every step: the plan as it is now, with the panes' view state,
+    // is the one opened or saved (a new plan, an opened plan).
+    void resetHistory();
+    // The view state as a save writes it, without the pages in front: what
+    // the plan's mark compares besides the content.
+    QByteArray viewStateAsWritten() const;
 
     // Records a plan as the most recently used one; backups are never recorded.
     void addRecentPlan(const QString &path);
@@ -740,7 +741,7 @@ private:
     MNView *m_activeView = nullptr;
     QMetaObject::Connection m_activeViewGuard;
     // ---- private: undo and redo, recent plans, window services, insert commands ----
-    // Built with the first snapshot; a child of the window.
+    // Made with the window; a child of it.
     MNUndoStack *undoStack();
     // Focus: the widget that had the keyboard focus before the restore.
     void afterUndoRestore(const QPointer<QWidget> &focus);

@@ -41,7 +41,6 @@ MNCustomSeatsDlgImpl::MNCustomSeatsDlgImpl(QWidget *parent, const MNCustomSeatsR
     if (request.document)
         copyLooks(*request.document, *m_plan);
     m_plan->setDrawGridOn(false);
-    m_plan->setNeedsSaving(false);
 
     QTableWidget *table = m_ui->m_customNumbersTableWidget;
     table->setShowGrid(true);

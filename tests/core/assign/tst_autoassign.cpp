@@ -305,7 +305,7 @@ void TestAutoAssign::finishedRun()
         addNamedGuest(doc, QStringLiteral("G%1").arg(i), i == 0);
     doc.rescore();
     QCOMPARE(doc.totalScore(), -700);
-    doc.setNeedsSaving(false);
+    markPlanSaved(&doc);
 
     QSignalSpy refresh(&doc, &MNDocument::eventRefresh);
     QSignalSpy modified(&doc, &MNDocument::eventModified);
@@ -589,7 +589,7 @@ void TestAutoAssign::noBetterSeatingAppliesNothing()
         guest->setLocked(true);
     addNamedGuest(doc, QStringLiteral("C"), false, MNGuest::RsvpDeclined);
     doc.rescore();
-    doc.setNeedsSaving(false);
+    markPlanSaved(&doc);
     const SeatMap start = seatMapOf(doc);
     const int score = doc.totalScore();
 

@@ -25,8 +25,6 @@ mn_add_test(tst_stationerydesign stationery tst_stationerydesign.cpp)
 mn_add_test(tst_setproperty document tst_setproperty.cpp)
 mn_add_test(tst_propertytexts document tst_propertytexts.cpp)
 mn_add_test(tst_documentqueries document tst_documentqueries.cpp)
-# -- undo snapshots --
-mn_add_test(tst_undostack document tst_undostack.cpp)
 # -- bulk guest edits: custom fields, multi-edit, replace checks, budget, sort levels --
 mn_add_test(tst_guestbulkedits document tst_guestbulkedits.cpp)
 # -- vCard text: escaping, quoted-printable, the guest's card --

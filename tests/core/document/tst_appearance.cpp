@@ -564,7 +564,7 @@ void tst_Appearance::titlesAndFootersNeedSaving()
         change(doc);
         QVERIFY(doc.needsSaving());
         QCOMPARE(modified.size(), 1);
-        doc.setNeedsSaving(false);
+        markPlanSaved(&doc);
         change(doc);
         QVERIFY(!doc.needsSaving());
         QCOMPARE(modified.size(), 1);
@@ -584,7 +584,7 @@ void tst_Appearance::titlesAndFootersNeedSaving()
 void tst_Appearance::setUnits()
 {
     m_doc->setUnits(MNUnitMetres);
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc.get());
     MNSignalLog log(m_doc.get(), kAppearanceSignals);
 
     m_doc->setUnits(MNUnitMetres);
@@ -656,7 +656,7 @@ void tst_Appearance::setObjectPosition()
     const MNPlanFixture plan = buildSmallPlan(*m_doc);
     MNTable *empty = addAppearanceTable(*m_doc, MNTable::Circular, QStringLiteral("Empty"), 6,
                                         QPointF(3000, 3000));
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc.get());
     MNSignalLog log(m_doc.get(), kAppearanceSignals);
 
     m_doc->setObjectPosition(plan.roundTable, 500, 500);
@@ -715,7 +715,7 @@ void tst_Appearance::setObjectPositionRefusesForeignObjects()
     MNDocument other;
     MNTable *foreign = addAppearanceTable(other, MNTable::Circular, QStringLiteral("Elsewhere"), 4);
     addAppearanceTable(*m_doc, MNTable::Circular, QStringLiteral("Here"), 4);
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc.get());
     QSignalSpy modified(m_doc.get(), &MNDocument::eventModified);
     m_doc->setObjectPosition(foreign, 10, 10);
     m_doc->setObjectZ(foreign, 99.0);
@@ -728,7 +728,7 @@ void tst_Appearance::setObjectPositionRefusesForeignObjects()
 void tst_Appearance::setObjectZ()
 {
     MNShape *shape = addShape(*m_doc);
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc.get());
     QSignalSpy modified(m_doc.get(), &MNDocument::eventModified);
     m_doc->setObjectZ(shape, 5.0);
     QVERIFY(modified.isEmpty());
@@ -769,7 +769,7 @@ void tst_Appearance::setTableOrder()
         addAppearanceTable(*m_doc, MNTable::Circular, QStringLiteral("C"), 4, QPointF(1300, 500)),
         addAppearanceTable(other, MNTable::Circular, QStringLiteral("X"), 4)
     };
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc.get());
     MNSignalLog log(m_doc.get(), kAppearanceSignals);
 
     QList<MNTable *> wanted;
@@ -846,7 +846,7 @@ void tst_Appearance::setCustomFieldsKeepsTheScore()
 void tst_Appearance::filtersAndVisualizationColours()
 {
     const MNPlanFixture plan = buildSmallPlan(*m_doc);
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc.get());
     MNSignalLog log(m_doc.get(), kAppearanceSignals);
 
     m_doc->setGuestFilter({});
@@ -863,7 +863,7 @@ void tst_Appearance::filtersAndVisualizationColours()
     QCOMPARE(log.names, (QStringList { "modified", "modified" }));
     QCOMPARE(m_doc->groupFilter(), QList<MNGroup *> { plan.groups.at(0) });
 
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc.get());
     log.names.clear();
     MNVisualizationColours colours = m_doc->visualizationColours();
     colours.setColours(QStringLiteral("Gender"), QStringLiteral("Male"),

@@ -120,7 +120,7 @@ void TestCleanup::removeEmptySeats()
     m_doc->setOccupant(table, 2, guests.at(1));
     m_doc->setOccupant(table, 5, guests.at(2));
     m_doc->rescore();
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc.get());
 
     MNSignalLog log(m_doc.get());
     m_doc->removeEmptySeats(true);
@@ -140,7 +140,7 @@ void TestCleanup::removeEmptySeatsOfFullPlan()
     MNTable *table = addRoundTable(*m_doc, QStringLiteral("One"), 2);
     m_doc->setOccupant(table, 0, addGuest(*m_doc, QString(), QStringLiteral("A")));
     m_doc->setOccupant(table, 1, addGuest(*m_doc, QString(), QStringLiteral("B")));
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc.get());
 
     MNSignalLog log(m_doc.get());
     m_doc->removeEmptySeats(true);
@@ -192,7 +192,7 @@ void TestCleanup::renewLongBarcodeIds()
     const QString id20 = QStringLiteral("ABCDEFGHIJKLMNOPQRST");
     MNGuest *longer = addGuest(*m_doc, id21, QStringLiteral("Long"));
     MNGuest *fits = addGuest(*m_doc, id20, QStringLiteral("Fits"));
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc.get());
 
     m_doc->renewLongBarcodeIds(22);
 
@@ -206,7 +206,7 @@ void TestCleanup::fillBlankBarcodeIds()
 {
     MNGuest *blank = addGuest(*m_doc, QStringLiteral("{--}"), QStringLiteral("Blank"));
     MNGuest *kept = addGuest(*m_doc, QStringLiteral("K1"), QStringLiteral("Kept"));
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc.get());
     MNSignalLog log(m_doc.get());
 
     m_doc->fillBlankBarcodeIds();
@@ -226,7 +226,7 @@ void TestCleanup::moveTable()
     MNTable *second = addRoundTable(*m_doc, QStringLiteral("2"), 4, QPointF(3000, 0));
     MNTable *third = addRoundTable(*m_doc, QStringLiteral("3"), 4, QPointF(500, 0));
     QCOMPARE(m_doc->nearbyTables(first), QList<MNTable *> { third });
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc.get());
 
     QList<QPair<MNTable *, MNTable *>> moves;
     connect(m_doc.get(), &MNDocument::eventReorder2Tables, this,
@@ -284,7 +284,7 @@ void TestCleanup::tableOrderRefusals()
 
 void TestCleanup::eventInfoAndFixedCost()
 {
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc.get());
     MNSignalLog log(m_doc.get());
     const QDate date(2030, 6, 1);
 
@@ -320,7 +320,7 @@ void TestCleanup::rotation()
     MNDocument other;
     MNWall *foreign = other.addWall(QString(), QPointF(), { QPointF(), QPointF(1, 0) }, 0.1,
                                     QColor(Qt::black), 1.0);
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc.get());
     MNSignalLog log(m_doc.get());
 
     m_doc->floorPlanObjectEdited(wall, 90);
@@ -352,7 +352,7 @@ void TestCleanup::backgroundImage()
     image.width = 20.0;
     image.height = 12.5;
     image.constrained = true;
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc.get());
     MNSignalLog log(m_doc.get());
 
     m_doc->setFloorPlanBackgroundImage(image);

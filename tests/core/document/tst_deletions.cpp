@@ -216,7 +216,7 @@ void tst_Deletions::deleteOnlyMemberDeletesGroup()
     MNGuest *fred = plan.guests.at(5);
     MNGroup *brown = plan.groups.at(2);
     doc.setGroupFilter({ brown, plan.groups.at(0) });
-    doc.setNeedsSaving(false);
+    markPlanSaved(&doc);
     MNSignalLog log(&doc, kDeletionSignals);
     log.describe = describeDeletionSignal;
 
@@ -321,7 +321,7 @@ void tst_Deletions::deleteGuestsSkipsForeignAndRepeated()
 
 void tst_Deletions::deleteNoGuests()
 {
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc.get());
     MNSignalLog log(m_doc.get(), kDeletionSignals);
     log.describe = describeDeletionSignal;
 
@@ -529,7 +529,7 @@ void tst_Deletions::deleteGroupsWithoutMembers()
 void tst_Deletions::deleteTable()
 {
     MNTable *round = m_plan.roundTable;
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc.get());
     MNSignalLog log(m_doc.get(), kDeletionSignals);
     log.describe = describeDeletionSignal;
 
@@ -715,7 +715,7 @@ void tst_Deletions::deleteFloorPlanObjects()
             m_doc->addText(QString(), QStringLiteral("Stage"), QPointF(), 0, 0, QFont(), Qt::black);
     MNWall *wall =
             m_doc->addWall(QString(), QPointF(), { QPointF(), QPointF(1, 0) }, 0.1, Qt::black, 0);
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc.get());
     MNSignalLog log(m_doc.get(), kDeletionSignals);
     log.describe = describeDeletionSignal;
 

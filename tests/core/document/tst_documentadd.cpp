@@ -177,7 +177,7 @@ void tst_DocumentAdd::addGuest()
     MNDocument doc;
     MNGroup *group = doc.addGroup(QString(), MNGroupContact(), QStringLiteral("Smith"), QString());
     MNGuest *first = newGuest(doc, QStringLiteral("Bob"), MNPixmap(), group);
-    doc.setNeedsSaving(false);
+    markPlanSaved(&doc);
 
     // Listed out of slot order; the third field is given no value.
     const MNCustomGuestField text(MNGuestProperty::Text, QStringLiteral("Text"), {}, QVariant(),
@@ -187,7 +187,7 @@ void tst_DocumentAdd::addGuest()
     const MNCustomGuestField town(MNGuestProperty::Text, QStringLiteral("Town"), {},
                                   QVariant(QStringLiteral("Rome")), QString(), 1.0, 2);
     doc.setCustomFields({ number, town, text }, {}, false);
-    doc.setNeedsSaving(false);
+    markPlanSaved(&doc);
     MNCustomValues values;
     values.setValue(text, QStringLiteral("a\nb"));
     values.setValue(number, 42);
@@ -374,7 +374,7 @@ void tst_DocumentAdd::addTablesAnnouncedOnce()
 {
     MNDocument doc;
     MNTable *existing = newTable(doc, QStringLiteral("Top"));
-    doc.setNeedsSaving(false);
+    markPlanSaved(&doc);
     MNTable *first =
             madeTable(QStringLiteral(" Side\nleft "), MNTable::Circular, 8, QPointF(500, 500));
     MNTable *second =
@@ -505,7 +505,7 @@ void tst_DocumentAdd::addFloorPlanImageWithPictureIndex()
     QFETCH(bool, added);
     MNDocument doc;
     doc.addImagePicture(solidPicture(Qt::red, QString()));
-    doc.setNeedsSaving(false);
+    markPlanSaved(&doc);
 
     MNSignalLog log(&doc, kSignals);
     MNFloorPlanImage *image = doc.addFloorPlanImageWithPictureIndex(
@@ -528,7 +528,7 @@ void tst_DocumentAdd::insertSeat()
     const MNPlanFixture plan = buildSmallPlan(doc);
     MNTable *table = plan.roundTable;
     MNGuest *onSeat2 = table->guest(2);
-    doc.setNeedsSaving(false);
+    markPlanSaved(&doc);
 
     MNSignalLog log(&doc, kSignals);
     QVERIFY(doc.insertSeat(table, 2, false));

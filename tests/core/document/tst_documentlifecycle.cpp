@@ -147,41 +147,26 @@ void tst_DocumentLifecycle::registryFilledOnce()
 
 void tst_DocumentLifecycle::needsSaving()
 {
+    // The plan never marks itself: the history that follows it derives the
+    // mark, for any plan, empty or not.
     MNDocument doc;
     QSignalSpy spy(&doc, &MNDocument::eventNeedsSavingChange);
-
-    // An empty plan has nothing to save.
-    doc.setNeedsSaving(true);
+    doc.addGroup(QString(), MNGroupContact(), QStringLiteral("Smith"), QString());
+    buildSmallPlan(doc, false);
+    doc.noteOutsideChange();
     QVERIFY(!doc.needsSaving());
     QCOMPARE(spy.count(), 0);
 
-    doc.setNeedsSaving(false);
-    QCOMPARE(spy.count(), 1);
-
-    doc.addGroup(QString(), MNGroupContact(), QStringLiteral("Smith"), QString());
-    QCOMPARE(spy.count(), 1); // additions set the flag without the signal
-    QVERIFY(doc.needsSaving());
-    doc.setNeedsSaving(false);
-    QVERIFY(!doc.needsSaving());
-    QCOMPARE(spy.count(), 2);
-
-    // A plan with only groups still has neither tables nor guests.
-    doc.setNeedsSaving(true);
-    QVERIFY(!doc.needsSaving());
-    QCOMPARE(spy.count(), 2);
-
-    // A content change is kept whatever the plan holds.
-    doc.setContentChanged();
-    QVERIFY(doc.needsSaving());
-    QCOMPARE(spy.count(), 3);
-    doc.setNeedsSaving(false);
-    QCOMPARE(spy.count(), 4);
-
-    buildSmallPlan(doc, false);
-    doc.setNeedsSaving(false);
-    doc.setNeedsSaving(true);
-    QVERIFY(doc.needsSaving());
-    QCOMPARE(spy.count(), 6);
+    MNDocument empty;
+    QSignalSpy emptySpy(&empty, &MNDocument::eventNeedsSavingChange);
+    markPlanSaved(&empty);
+    empty.addGroup(QString(), MNGroupContact(), QStringLiteral("Smith"), QString());
+    empty.noteOutsideChange();
+    QVERIFY(empty.needsSaving());
+    QCOMPARE(emptySpy.count(), 1);
+    markPlanSaved(&empty);
+    QVERIFY(!empty.needsSaving());
+    QCOMPARE(emptySpy.count(), 2);
 }
 
 void tst_DocumentLifecycle::signalBlockNesting()
@@ -549,7 +534,7 @@ void tst_DocumentLifecycle::copyKeepsScoresAndFlags()
     buildSmallPlan(source);
     source.setChairSize(0.7);
     source.rescore();
-    source.setNeedsSaving(false);
+    markPlanSaved(&source);
     QVERIFY(source.score() != 0);
 
     const MNDocument copy(source);

@@ -254,7 +254,7 @@ void tst_Edits::editGuestUnchanged()
 {
     QFETCH(QString, firstName);
     MNGuest *ann = m_plan.guests.at(0);
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc.get());
     GuestValues values(ann);
     values.firstName = firstName;
     MNSignalLog log(m_doc.get(), kEditSignals);
@@ -389,7 +389,7 @@ void tst_Edits::editGuestPicture()
 void tst_Edits::guestSetters()
 {
     MNGuest *ann = m_plan.guests.at(0);
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc.get());
     MNSignalLog log(m_doc.get(), kEditSignals);
 
     m_doc->setGuestLocked(ann, true, false);
@@ -506,7 +506,7 @@ void tst_Edits::editTableSeats()
 void tst_Edits::editTableUnchanged()
 {
     MNTable *table = addEditTable(*m_doc, MNTable::Custom, QStringLiteral("Odd"), 3, 2);
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc.get());
     MNSignalLog log(m_doc.get(), kEditSignals);
     for (MNTable *t : { m_plan.roundTable, m_plan.rectTable, table }) {
         TableValues values(t, m_doc->chairSize());
@@ -778,7 +778,7 @@ void tst_Edits::bulkEditProximities()
     QFETCH(int, toLevel);
     QFETCH(int, pairs);
     QFETCH(int, guests);
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc.get());
     const MNProximityTable before = m_doc->proximityTable();
     MNSignalLog log(m_doc.get(), kEditSignals);
 

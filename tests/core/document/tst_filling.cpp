@@ -129,7 +129,7 @@ void TestFilling::listOrderForcedTableOrder()
     MNTable *first = addFillingRoundTable(*m_doc, QStringLiteral("One"), 8);
     MNTable *second = addFillingRoundTable(*m_doc, QStringLiteral("Two"), 8);
     const QList<MNGuest *> guests = addGuests(10);
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc.get());
 
     MNSignalLog log(m_doc.get());
     ProgressReceiver receiver;

@@ -422,7 +422,7 @@ void tst_FillText::visualizationColoursByProperty()
     MNGuest *gina = plan.guests.at(6);
     m_doc->updateVisualizationColours(false);
     // Queries for colours never mark the plan as changed.
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc.get());
     MNVisualizationColours table = m_doc->visualizationColours();
 
     QVERIFY(m_doc->visualizationColoursForGuest(QStringLiteral("Gender"), nullptr).isEmpty());
@@ -435,7 +435,7 @@ void tst_FillText::visualizationColoursByProperty()
     const MNColourPair smith { QColor(10, 20, 30), QColor(40, 50, 60) };
     table.setColours(QStringLiteral("Group"), QStringLiteral("Smith"), smith);
     m_doc->setVisualizationColours(table);
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc.get());
     QCOMPARE(table.numColours(QStringLiteral("Group")), 2);
     QCOMPARE(m_doc->visualizationColoursForGuest(QStringLiteral("Group"), ann),
              (QList<QColor> { smith.colour1, smith.colour2 }));
@@ -444,7 +444,7 @@ void tst_FillText::visualizationColoursByProperty()
     m_doc->setVisualizationColours(table);
     QCOMPARE(m_doc->visualizationColoursForGuest(QStringLiteral("Group"), ann),
              QList<QColor> { smith.colour1 });
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc.get());
 
     // A meal the table has never seen gets colours there and then; empty
     // courses are skipped.

@@ -335,7 +335,7 @@ void tst_Labels::dashboardLeavesColoursAlone()
     // Neither the field's values nor an unknown gender have colours yet.
     MNVisualizationColours colours;
     m_doc->setVisualizationColours(colours);
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc.get());
 
     const QList<DashboardChartData> first = m_doc->dashboardChartData(false);
     const QList<DashboardChartData> second = m_doc->dashboardChartData(false);

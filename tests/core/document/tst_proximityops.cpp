@@ -160,7 +160,7 @@ void TestProximityOps::amongGuestsRefusals()
 
     // Nor does the level every pair has already: no mark either.
     m_doc->setProximityAmongGuests({ g.at(2), g.at(4), g.at(7) }, MNGuest::NotNearTo, false);
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc.get());
     log.names.clear();
     m_doc->setProximityAmongGuests({ g.at(7), g.at(2), g.at(4) }, MNGuest::NotNearTo, true);
     QVERIFY(log.names.isEmpty());
@@ -272,7 +272,7 @@ void TestProximityOps::groupDefaultsNeutralSetting()
                             friends);
     guests << addPerson(*m_doc, QStringLiteral("Ed"), MNGuest::Male, MNGuest::Adult, couple)
            << addPerson(*m_doc, QStringLiteral("Flo"), MNGuest::Female, MNGuest::Adult, couple);
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc.get());
 
     m_doc->applyGroupProximityDefaults(guests);
 
@@ -317,7 +317,7 @@ void TestProximityOps::customFieldProximitiesChanged()
         setGuestCustomValues(guest, m_doc->customFields(), { QVariant(0) });
     QVERIFY(!m_doc->hasCustomFieldProximities());
     m_doc->rescore();
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc.get());
 
     m_doc->modifiableCustomField(0).setAffinity(0, 0, MNGuest::NotNearTo);
     MNSignalLog log(m_doc.get());
@@ -350,7 +350,7 @@ void TestProximityOps::customValue()
     doc.setOccupant(table, 0, ann);
     doc.setOccupant(table, 1, bob);
     doc.rescore();
-    doc.setNeedsSaving(false);
+    markPlanSaved(&doc);
 
     MNSignalLog log(&doc);
     // The value the guest has already, a field the plan does not have and a
@@ -397,7 +397,7 @@ void TestProximityOps::customValueWithoutNotify()
     m_doc->setOccupant(table, 0, ann);
     m_doc->setOccupant(table, 1, bob);
     m_doc->rescore();
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc.get());
 
     MNSignalLog log(m_doc.get());
     m_doc->setGuestCustomValue(bob, m_doc->customField(0), QVariant(true), false);

@@ -132,7 +132,7 @@ void TestReplace::partModePreviewThenApply()
             addNamed(*m_doc, QString(), QStringLiteral("Ann"), QStringLiteral("SMITH-Jones"));
     guest->setDisplayName(QStringLiteral("Annie"));
     addNamed(*m_doc, QString(), QStringLiteral("Bob"), QStringLiteral("Brown"));
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc.get());
 
     Replace replace;
     replace.find = QStringLiteral("Smith");
@@ -215,7 +215,7 @@ void TestReplace::modes()
         // Set directly: a new guest's texts are trimmed.
         guests.constLast()->setTitle(title);
     }
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc.get());
 
     Replace replace;
     replace.find = find;
@@ -343,7 +343,7 @@ void TestReplace::groupsAndTables()
                                            QStringLiteral("Oakham"), QString(), QString(),
                                            QString(), QString(), QString(), QString(), QString()),
                             QStringLiteral("Oak family"), QString());
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc.get());
 
     Replace replace;
     replace.find = QStringLiteral("Oak");
@@ -404,7 +404,7 @@ void TestReplace::regularExpressions()
 void TestReplace::invalidRegularExpression()
 {
     MNGuest *ann = addNamed(*m_doc, QString(), QStringLiteral("Ann"), QStringLiteral("Sm(ith"));
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc.get());
     MNSignalLog log(m_doc.get());
 
     Replace replace;

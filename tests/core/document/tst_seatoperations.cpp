@@ -148,7 +148,7 @@ void TestSeatOperations::swapAtOneTable()
     MNGuest *ann = m_plan.guests.at(0);
     MNGuest *dora = m_plan.guests.at(3);
     MNTable *round = m_plan.roundTable;
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc.get());
     SeatSignals log(m_doc.get());
 
     m_doc->seatGuests({ { ann, round, 3 } }, false, true);
@@ -211,7 +211,7 @@ void TestSeatOperations::moveToEmptySeatOfAnotherTable()
 
 void TestSeatOperations::seatAlreadyHeld()
 {
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc.get());
     SeatSignals log(m_doc.get());
 
     m_doc->seatGuests({ { m_plan.guests.at(1), m_plan.roundTable, 1 } }, true, true);
@@ -316,7 +316,7 @@ void TestSeatOperations::setProximityNeutralRemoves()
 
     // Neutral for a pair without an entry, or the level a pair has, changes
     // nothing: no mark, no signal.
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc.get());
     SeatSignals log(m_doc.get());
     m_doc->setProximity(g.at(3), g.at(4), MNGuest::Neutral, true, true);
     QCOMPARE(m_doc->proximityCount(), count - 1);

@@ -83,7 +83,7 @@ private slots:
         m_settings = std::make_unique<MNTestSettings>();
         m_doc = std::make_unique<MNDocument>();
         m_plan = buildSmallPlan(*m_doc);
-        m_doc->setNeedsSaving(false);
+        markPlanSaved(m_doc.get());
     }
     void cleanup()
     {
@@ -191,7 +191,7 @@ void tst_SetProperty::displayNameFollowsPattern()
 void tst_SetProperty::namingAnonymousGuests()
 {
     MNGuest *anon = addPropertyGuest(*m_doc, true, QString(), QString(), QString());
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc.get());
     QSignalSpy modified(m_doc.get(), &MNDocument::eventModified);
 
     m_doc->setGuestsProperty({ anon }, FirstNameId, QStringLiteral("   "));

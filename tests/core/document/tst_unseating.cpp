@@ -211,7 +211,7 @@ void TestUnseating::cleanup()
 
 void TestUnseating::unassignUnseatedGuests()
 {
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc.get());
     ChangeLog log(m_doc.get());
     m_doc->unassignGuests({ m_plan.guests.at(4), m_plan.guests.at(7), nullptr }, false, true);
     QVERIFY(!m_doc->needsSaving());
@@ -327,7 +327,7 @@ void TestUnseating::resizeTableSeats()
     m_doc->unassignGuests(m_plan.guests, false, false);
     for (int i = 0; i < occupied.size(); ++i)
         m_doc->setOccupant(table, occupied.at(i), m_plan.guests.at(i));
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc.get());
     ChangeLog log(m_doc.get());
 
     m_doc->resizeTableSeats(table, newCount, false, true);
@@ -494,7 +494,7 @@ void TestUnseating::applyDisplayNameFormat()
     const QList<MNGuest *> &g = m_plan.guests;
     m_settings->store()->setDefaultDisplayName(QStringLiteral("{last}, {first}"));
     g.at(1)->setDisplayName(QStringLiteral("Bobby"));
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc.get());
     ChangeLog log(m_doc.get());
 
     m_doc->applyDisplayNameFormat(QStringLiteral("{first} {last}"), false);
@@ -547,7 +547,7 @@ void TestUnseating::toggleTitleFullStops()
     g.at(4)->setAnon(true);
     const QString anonymousName = g.at(4)->displayName();
     QVERIFY(anonymousName != g.at(4)->ownDisplayName());
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc.get());
     ChangeLog log(m_doc.get());
 
     // The first title with a title word has its full stop: they all go.
@@ -579,7 +579,7 @@ void TestUnseating::toggleTitleFullStopsWithoutTitles()
     const QList<MNGuest *> &g = m_plan.guests;
     g.at(0)->setTitle(QStringLiteral("Dr"));
     g.at(1)->setDisplayName(QStringLiteral("Mr Smith"));
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc.get());
     ChangeLog log(m_doc.get());
     m_doc->toggleTitleFullStops();
     QCOMPARE(g.at(1)->displayName(), QStringLiteral("Mr Smith"));

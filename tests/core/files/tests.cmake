@@ -11,6 +11,9 @@ mn_add_test(tst_planroundtrip files tst_planroundtrip.cpp)
 mn_add_test(tst_planfuzz files tst_planfuzz.cpp)
 mn_add_test(tst_sampleplan files tst_sampleplan.cpp)
 mn_add_test(tst_planopensave files tst_planopensave.cpp)
+mn_add_test(tst_samecontent files tst_samecontent.cpp)
+# -- the plan's history and its mark --
+mn_add_test(tst_undostack files tst_undostack.cpp)
 # -- view state, lock, header and stationery XML, backups --
 mn_add_test(tst_planlock files tst_planlock.cpp)
 mn_add_test(tst_viewsettings files tst_viewsettings.cpp)

@@ -75,7 +75,7 @@ void tst_BackupWriter::writtenBackupCreatesFolderAndLeavesPlanAlone()
     MNDocument doc;
     buildSmallPlan(doc);
     doc.setPath(m_dir->filePath(QStringLiteral("party.mn")));
-    doc.setNeedsSaving(true);
+    markPlanChanged(&doc);
     QSignalSpy modified(&doc, &MNDocument::eventModified);
 
     const QString backup = m_dir->filePath(QStringLiteral("deep/er/party_x.mnb"));

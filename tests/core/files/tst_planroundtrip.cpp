@@ -46,63 +46,6 @@ namespace {
 
 const QString SavedBy = QStringLiteral("Tester, Mensaro, Linux, Sat Dec 13 2026");
 
-MNTable *addTableOfShape(MNDocument &doc, int shape, int across, int down, int across2, int down2,
-                         const QPointF &position)
-{
-    return MNPlanBuilder(doc)
-            .table(QStringLiteral("Shape %1").arg(shape))
-            .id(newObjectId())
-            .shape(shape)
-            .seats(across, down, across2, down2)
-            .at(position)
-            .z(1100.0 + shape)
-            .notes(QStringLiteral("n"))
-            .vip(shape % 2 == 0)
-            .storedSize(1.2, 0.8)
-            .autoSize(shape % 3 != 0)
-            .angle(15 * shape)
-            .clockwise(shape % 2 == 1)
-            .colour(MNGradient(QColor(10, 20, 30)))
-            .endCurves(10, 20)
-            .add();
-}
-
-// The plan of every element kind: the fixture of the current version, with
-// a table of each remaining shape and guests of each picture kind added.
-void buildFullPlan(MNDocument &doc)
-{
-    MNViewSettings vs;
-    bool differentVersion = false;
-    bool alignment = false;
-    if (readPlanFile(doc, testDataPath(QStringLiteral("plans/full_v23.mn")), vs, differentVersion,
-                     alignment)
-        != PlanReadOk)
-        qFatal("the plan fixture does not read");
-    doc.beginSignalBlock();
-    const QList<int> shapes { MNTable::Head, MNTable::Banquet,    MNTable::SemiCircular,
-                              MNTable::Oval, MNTable::Serpentine, MNTable::HalfSerpentine };
-    for (int i = 0; i < shapes.size(); ++i)
-        addTableOfShape(doc, shapes.at(i), 4, 2, 3, 2, QPointF(200.0 * i, 900.0));
-    QImage picture(5, 3, QImage::Format_ARGB32);
-    picture.fill(QColor(40, 80, 120, 200));
-    MNGuest *guest = doc.addGuest(
-            newObjectId(), true, QStringLiteral("Anon"), QStringLiteral("Dr"),
-            QStringLiteral("Ina"), QStringLiteral("van Berg"), QStringLiteral("Jr"),
-            QStringLiteral("Fish, Cake"), 2, 1, true, QStringLiteral("note, with comma"),
-            pixmapFromImage(picture, QStringLiteral("ina"), QStringLiteral("PNG")), true, 5,
-            QStringLiteral("vegan"),
-            MNGuestContact(QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-                           QStringLiteral("ina@example.org")),
-            customValuesById(doc,
-                             { QVariant(QStringLiteral("1")), QVariant(true),
-                               QVariant(QStringLiteral("x,y")) }),
-            doc.groups().at(1), false);
-    doc.assignGuest(guest, doc.tables().last(), 1, false, false);
-    doc.setProximity(guest, doc.guests().at(0), 5, false, false);
-    doc.endSignalBlock();
-    doc.rescore();
-}
-
 // View state as the panes hand it over: one entry per custom field in each
 // per-field list, and a spacing colour that is a colour.
 MNViewSettings panesViewSettings(const MNDocument &doc)
@@ -656,7 +599,7 @@ void TestPlanRoundTrip::copyWriteLeavesThePlan()
     MNDocument doc;
     buildBenchPlan(doc, 20);
     doc.setPath(QStringLiteral("/plans/own.mn"));
-    doc.setNeedsSaving(true);
+    markPlanChanged(&doc);
     QSignalSpy name(&doc, &MNDocument::eventDocumentNameChange);
     const QString copy = m_dir.filePath(QStringLiteral("copy.mnb"));
     QCOMPARE(writePlanFile(doc, copy, MNViewSettings(), true, SavedBy), int(PlanWriteOk));

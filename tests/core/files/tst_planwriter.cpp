@@ -767,7 +767,7 @@ void tst_PlanWriter::saveMarksPlanSaved()
 {
     MNDocument doc;
     buildSmallPlan(doc);
-    doc.setNeedsSaving(true);
+    markPlanChanged(&doc);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("wedding.mn"));
     QSignalSpy needsSaving(&doc, &MNDocument::eventNeedsSavingChange);
@@ -798,7 +798,7 @@ void tst_PlanWriter::copyLeavesPathAndFlag()
 {
     MNDocument doc;
     buildSmallPlan(doc);
-    doc.setNeedsSaving(true);
+    markPlanChanged(&doc);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("backup.mnb"));
     QSignalSpy needsSaving(&doc, &MNDocument::eventNeedsSavingChange);
@@ -1075,7 +1075,7 @@ void tst_PlanWriter::failedWriteKeepsEarlierFile()
     for (int i = 0; i < 100; ++i)
         addGuest(doc, QStringLiteral("Extra%1").arg(i), nullptr, MNPixmap(),
                  QString(200, QLatin1Char('n')));
-    doc.setNeedsSaving(true);
+    markPlanChanged(&doc);
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("plan.mn"));
@@ -1115,7 +1115,7 @@ void tst_PlanWriter::unwritableTargets()
 {
     MNDocument doc;
     buildSmallPlan(doc);
-    doc.setNeedsSaving(true);
+    markPlanChanged(&doc);
     QTemporaryDir dir;
 
     QString error;

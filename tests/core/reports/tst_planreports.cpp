@@ -408,7 +408,7 @@ void TestPlanReports::cateringLeavesThePlanAlone()
     MNTable *table = plan.table(QStringLiteral("T"), 2).add();
     doc.assignGuest(plan.guest(QStringLiteral("Ann")).meal(QStringLiteral("Quail")).add(), table,
                     0, false, false);
-    doc.setNeedsSaving(false);
+    markPlanSaved(&doc);
     QVERIFY(!doc.visualizationColours().knownColours(QStringLiteral("Meal"),
                                                       QStringLiteral("Quail")).colour1.isValid());
     MNHTMLDocument page;

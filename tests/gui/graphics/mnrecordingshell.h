@@ -22,7 +22,7 @@ public:
     MNDocument *getDocument() const override { return m_document; }
     void addUndoCheckpoint(const QString &label) override { checkpoints << label; }
     // A step dropped again because nothing changed.
-    void dropUnchangedUndoCheckpoint() override { ++droppedCheckpoints; }
+    void settlePlanChanges() override { ++droppedCheckpoints; }
     int droppedCheckpoints = 0;
     bool editGuest(MNGuest *guest) override
     {

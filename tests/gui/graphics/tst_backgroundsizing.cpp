@@ -475,7 +475,7 @@ void tst_BackgroundSizing::smallerRoomTakesItsItems()
     m_view->floorPlanScene()->updateOnRefresh();
     m_settings->store()->setBackgroundImageSizingDirection(1);
     m_shell->answer = { 1.0, 0, true };
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc);
 
     m_view->startBackgroundImageSizing();
     click(QPoint(100, 50));

@@ -1,6 +1,7 @@
 // The floor plan bar's dimensions and colours buttons, with stand-ins for
 // the dialogs the shell provides.
 #include "mndocument.h"
+#include "mntestsupport.h"
 #include "mnfloorplangraphicsscene.h"
 #include "mnfloorplangraphicsview.h"
 #include "mnfloorplangraphicsviewfilterimpl.h"
@@ -192,7 +193,7 @@ void tst_FloorPlanDimensions::cancelledDialogChangesNothing()
     m_shell->dimensions = [](MNDocument *, bool *) { return false; };
     makeView(true);
     const MNDimensions before = m_doc->dimensions(0);
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc);
     button("m_dimensionsButton")->click();
     QCOMPARE(m_shell->dimensionsRuns, 1);
     // The item index is off only while the dialog runs.

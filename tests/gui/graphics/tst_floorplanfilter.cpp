@@ -3,6 +3,7 @@
 // key, the issue displays' message, and a plan's stored settings taken over
 // without a change to the plan.
 #include "mncustomvizbuttonswidget.h"
+#include "mntestsupport.h"
 #include "mndocument.h"
 #include "mnfloorplangraphicsscene.h"
 #include "mnfloorplangraphicsview.h"
@@ -457,7 +458,7 @@ void tst_FloorPlanFilter::customProximitiesFollowEachFieldsOwnValues()
 void tst_FloorPlanFilter::storedSettingsChangeNothing()
 {
     MNFloorPlanGraphicsScene *scene = m_view->floorPlanScene();
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc);
     // A plan opened with its colour key hidden gains no key to write back.
     QVERIFY(!m_doc->hasFloorPlanColourKey());
     m_filter->applyViewSettings(0, false, false, false, false, false, 0, false, false, false, false,
@@ -531,7 +532,7 @@ void tst_FloorPlanFilter::freezeThroughTheBar()
     MNGraphicsItem *table = scene->findTableItem(m_doc->tables().first());
     auto *freeze = m_filter->findChild<QCheckBox *>(QStringLiteral("m_freezeFloorPlanCheckBox"));
     QVERIFY(freeze->isEnabled());
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc);
 
     freeze->click();
     QVERIFY(m_view->isFrozen() && m_filter->isFrozen());
@@ -607,7 +608,7 @@ void tst_FloorPlanFilter::alignButtonsLineUpTheSelection()
     // The leftmost keeps its place; the other takes its row.
     const QPointF leftmost = other->pos();
     const qreal headX = head->pos().x();
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc);
     button("m_horizAlignButton")->click();
     QCOMPARE(other->pos(), leftmost);
     QCOMPARE(head->pos().y(), leftmost.y());
@@ -629,7 +630,7 @@ void tst_FloorPlanFilter::savedDisplayButtonsMarkThePlan()
     QPushButton *toggle = button(buttonName.toLatin1().constData());
     QVERIFY(toggle->isEnabled());
     for (int press = 0; press < 2; ++press) {
-        m_doc->setNeedsSaving(false);
+        markPlanSaved(m_doc);
         toggle->click();
         QVERIFY2(m_doc->needsSaving(), qPrintable(QString::number(press)));
     }

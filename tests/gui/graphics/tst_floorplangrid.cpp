@@ -3,6 +3,7 @@
 // the room, and how new items are arranged, moved off others and warned
 // about.
 #include "mndocument.h"
+#include "mntestsupport.h"
 #include "mnfloorplangraphicsscene.h"
 #include "mnfloorplanobjects.h"
 #include "mngraphicsitem.h"
@@ -184,7 +185,7 @@ void tst_FloorPlanGrid::snapAllStoresPositionsEvenWithoutSnapping()
     scene.updateOnRefresh();
     scene.findShapeItem(shape)->setPos(412.5, 250);
     // A plan of one shape, no tables or guests: the move still needs saving.
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc);
     scene.snapAllToGrid(false);
     QCOMPARE(shape->position(), QPointF(412.5, 250));
     QVERIFY(m_doc->needsSaving());
@@ -285,7 +286,7 @@ void tst_FloorPlanGrid::crowdedRoomWarnsOfOverlapOnly()
     MNShape *shape = addSquare(*m_doc, 4, QPointF(250.5, 250.5));
     MNGraphicsItem *item = scene.findShapeItem(shape);
     item->setSelected(true);
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc);
     scene.placeNewItem(item, 167, QPointF(250.5, 250.5));
     QCOMPARE(m_messages->texts().size(), 1);
     QVERIFY(m_messages->texts().first().startsWith(QStringLiteral(

@@ -2,6 +2,7 @@
 // size, one undo step per burst, guide lines after a single-item nudge, and
 // stepping between tables and seats.
 #include "mndocument.h"
+#include "mntestsupport.h"
 #include "mnfloorplangraphicsscene.h"
 #include "mnfloorplangraphicsview.h"
 #include "mnplanbuilder.h"
@@ -86,7 +87,7 @@ void tst_FloorPlanKeys::nudgeStep()
     MNTableGraphicsItem *item = tableItem(m_a);
     item->setSelected(true);
     const QPointF before = item->pos();
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc);
     QTest::keyClick(m_view.get(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     const QPointF moved = item->pos() - before;
     QVERIFY2(qAbs(moved.x() - delta.x()) < 0.01 && qAbs(moved.y() - delta.y()) < 0.01,
@@ -211,7 +212,7 @@ void tst_FloorPlanKeys::escapeEndsBackgroundSizing()
     m_view->setToolWindow(MNFloorPlanGraphicsView::ToolWindow::BackgroundSizing,
                           new QWidget(m_view.get()));
     QVERIFY(m_view->isBackgroundSizingActive());
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc);
     QTest::keyClick(m_view.get(), Qt::Key_Escape);
     QVERIFY(!m_view->isBackgroundSizingActive());
     QVERIFY(!m_doc->needsSaving());

@@ -3,6 +3,7 @@
 // in steps with a 3-metre minimum and fits the items in one undo step, and
 // the view zooms within its limits.
 #include "mncolourkeygraphicsitem.h"
+#include "mntestsupport.h"
 #include "mndocument.h"
 #include "mnfloorplangraphicsscene.h"
 #include "mnfloorplangraphicsview.h"
@@ -94,11 +95,11 @@ void tst_FloorPlanScene::sceneFollowsTheRoomWithoutChangingThePlan()
     // One table lies outside the room: opening the plan must leave it there.
     MNTable *outside = MNPlanBuilder(*m_doc).table(QStringLiteral("Far")).at(3000, 500).add();
     MNPlanBuilder(*m_doc).table(QStringLiteral("Near")).at(400, 400).add();
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc);
 
     MNFloorPlanGraphicsScene scene(nullptr, m_doc.get());
     scene.setShowColourKey(true);
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc);
     const double keyZ = m_doc->floorPlanColourKey()->z();
     scene.updateOnRefresh();
 
@@ -226,7 +227,7 @@ void tst_FloorPlanScene::smallerRoomScalesPositionsInOneUndoStep()
     MNTable *mid = MNPlanBuilder(*m_doc).table(QStringLiteral("Mid")).at(1000, 400).add();
     MNFloorPlanGraphicsScene scene(nullptr, m_doc.get());
     scene.updateOnRefresh();
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc);
 
     scene.roomItem()->onResizeDraggedTo(QPointF(1002, 835));
     scene.roomItem()->onResizedByDrag();

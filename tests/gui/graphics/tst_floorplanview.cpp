@@ -380,7 +380,7 @@ void tst_FloorPlanView::dragUndoStepOnlyWhenItemsMove()
     QFETCH(bool, frozen);
 
     m_view->setFrozen(frozen);
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc);
     MNTableGraphicsItem *table = m_view->floorPlanScene()->findTableItem(m_a);
     m_view->ensureVisible(table);
     const QPointF from = table->scenePos();
@@ -507,7 +507,7 @@ void tst_FloorPlanView::alignOnTheLeftmostRow()
     MNFloorPlanGraphicsViewFilterImpl bar(nullptr, nullptr);
     bar.setView(m_view.get());
     bar.onHorizVertAlignEnabled();
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc);
     m_shell->checkpoints.clear();
     bar.findChild<QPushButton *>(QStringLiteral("m_vertAlignButton"))->click();
     QCOMPARE(m_shell->checkpoints, QStringList { "Align vertical" });

@@ -418,7 +418,7 @@ void tst_GraphicsScene::releasesThatRecordNothing()
         m_scene = std::make_unique<MNTestGraphicsScene>(m_doc.get(), false);
         m_scene->build();
     }
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc);
     MNTableGraphicsItem *round = m_scene->findTableItem(m_plan.roundTable);
     const QPointF from = onSeat ? round->mapToScene(round->seatItem(2)->pos()) : round->pos();
     mouseDrag(*m_scene, from, from + by, Qt::MouseButton(button));

@@ -1,6 +1,7 @@
 // Guests dropped on the floor plan: which seats they fill, the checks that
 // refuse a drop without an undo step, and unseating by a drop on the floor.
 #include "mndocument.h"
+#include "mntestsupport.h"
 #include "mnfloorplangraphicsscene.h"
 #include "mnfloorplangraphicsview.h"
 #include "mnguest.h"
@@ -160,7 +161,7 @@ void tst_GuestDrop::refusedDropsTakeNoUndoStep()
                                          .locked()
                                          .add() }
             : newGuests(guests);
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc);
 
     QVERIFY(!m_view->dropGuests(dropped, seatPoint(m_table, 4)));
     QCOMPARE(m_messages->texts(), QStringList { message });
@@ -190,7 +191,7 @@ void tst_GuestDrop::dropOnOwnSeatChangesNothing()
 {
     MNGuest *guest = newGuests(1).first();
     m_doc->assignGuest(guest, m_table, 3, false, true);
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc);
     QVERIFY(m_view->dropGuests({ guest }, seatPoint(m_table, 3)));
     QVERIFY(m_shell->checkpoints.isEmpty());
     QVERIFY(!m_doc->needsSaving());

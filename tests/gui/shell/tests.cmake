@@ -33,6 +33,8 @@ mn_add_test(tst_seatcommands shell GUI tst_seatcommands.cpp)
 mn_add_test(tst_typinginprogress shell GUI tst_typinginprogress.cpp)
 mn_add_test(tst_hiddenpanes shell GUI tst_hiddenpanes.cpp)
 mn_add_test(tst_floorplanpane shell GUI tst_floorplanpane.cpp)
+# -- a random walk of commands checked against the plan writer --
+mn_add_test(tst_historywalk shell GUI tst_historywalk.cpp)
 mn_add_test(tst_commandwalk shell GUI tst_commandwalk.cpp)
 # The walk runs as three CTest entries, each a share of its contexts.
 get_test_property(tst_commandwalk ENVIRONMENT mn_walk_env)

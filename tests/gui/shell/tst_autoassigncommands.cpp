@@ -909,7 +909,7 @@ void tst_AutoAssignCommands::multiSeatingWritesNumberedPlans()
     buildSmallPlan(*m_document, false);
     m_document->rescore();
     m_document->setPath(folder.filePath(QStringLiteral("wedding.old.mn")));
-    m_document->setNeedsSaving(false);
+    markPlanSaved(m_document);
     const QStringList seating = seatingOf(*m_document);
     const QStringList proximities = proximitiesOf(*m_document);
     const int score = m_document->totalScore();

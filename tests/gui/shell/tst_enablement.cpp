@@ -731,7 +731,7 @@ void tst_Enablement::activePaneLeavesThePlanUnchanged()
     QVERIFY(!document->needsSaving());
 
     buildSmallPlan(*document);
-    document->setNeedsSaving(false);
+    markPlanSaved(document);
     for (int index : { 4, 5, 0 }) {
         top->setCurrentIndex(index);
         QVERIFY(!document->needsSaving());
@@ -748,7 +748,7 @@ void tst_Enablement::modifiedMarkFollowsThePlan()
     addGuest(document, QStringLiteral("Ann"));
     QVERIFY(document->needsSaving());
     QVERIFY(m_window->isWindowModified());
-    document->setNeedsSaving(false);
+    markPlanSaved(document);
     emit document->eventModified();
     QVERIFY(!m_window->isWindowModified());
 }

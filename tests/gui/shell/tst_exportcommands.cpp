@@ -820,7 +820,7 @@ void tst_ExportCommands::reportOfferedBeforeItsPageIsShown()
     MNPlanBuilder plan(m_shell->document());
     plan.table(QStringLiteral("T1"), 4).add();
     plan.guest(QStringLiteral("Ann"), QStringLiteral("Lee")).add();
-    m_shell->document()->setNeedsSaving(false);
+    markPlanSaved(m_shell->document());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     emit m_shell->document()->eventRefresh();
@@ -871,7 +871,7 @@ void tst_ExportCommands::emailPlanNeedsSavedPlan()
 {
     MNPlanBuilder plan(m_shell->document());
     plan.guest(QStringLiteral("Ann")).add();
-    m_shell->document()->setNeedsSaving(true);
+    markPlanChanged(m_shell->document());
     QAction *email = m_shell->window()->findChild<QAction *>(QStringLiteral("m_fileEmailPlanAction"));
     QVERIFY(email->isEnabled());
     {
@@ -895,7 +895,7 @@ void tst_ExportCommands::emailPlanAttachesThePlan()
     saved.write("<plan/>");
     saved.close();
     m_shell->document()->setPath(path);
-    m_shell->document()->setNeedsSaving(false);
+    markPlanSaved(m_shell->document());
     m_shell->window()->fileEmailPlan();
     QVERIFY2(m_shell->messages().texts().isEmpty(),
              qPrintable(m_shell->messages().texts().join(QLatin1Char('\n'))));
@@ -1009,7 +1009,7 @@ void tst_ExportCommands::desktopFailuresAreTold()
             : QStringLiteral("xdg-open");
     if (action == QLatin1String("plan")) {
         m_shell->document()->setPath(path);
-        m_shell->document()->setNeedsSaving(false);
+        markPlanSaved(m_shell->document());
         m_shell->window()->fileEmailPlan();
     } else {
         m_shell->window()->showExportedFile(path);

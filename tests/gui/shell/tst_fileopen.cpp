@@ -955,7 +955,7 @@ void tst_FileOpen::newPlan()
     QVERIFY(m_window->openPlanFile(wedding, false, true));
     MNDocument *doc = m_window->getDocument();
     doc->setUnits(1);
-    doc->setNeedsSaving(true);
+    markPlanChanged(doc);
 
     m_answer = answer;
     m_window->findChild<QAction *>(QStringLiteral("m_fileNewAction"))->trigger();

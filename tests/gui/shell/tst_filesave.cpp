@@ -133,7 +133,7 @@ void tst_FileSave::startWindow()
     m_window->initialise();
     m_window->setPlansFolder(m_dir.path());
     buildSmallPlan(*m_window->getDocument());
-    m_window->getDocument()->setNeedsSaving(true);
+    markPlanChanged(m_window->getDocument());
 }
 
 void tst_FileSave::neverSavedPlanProposesPlanInPlansFolder_data()
@@ -266,7 +266,7 @@ void tst_FileSave::planLockedElsewhereIsNotSavedOver()
 
     m_shell->messages().clear();
     m_answerName = path(QStringLiteral("theirs.mn"));
-    m_window->getDocument()->setNeedsSaving(true);
+    markPlanChanged(m_window->getDocument());
     QVERIFY(!m_window->saveAs(false));
     QCOMPARE(m_shell->messages().texts(),
              QStringList(QStringLiteral("Cannot open '%1' to write.\nYou may have insufficient "
@@ -327,7 +327,7 @@ void tst_FileSave::planPastTheReadersLimitsIsNotWritten()
     m_shell->messages().clear();
     const qint64 size = 3 << 20;
     m_window->getDocument()->guests().constFirst()->setSpecial(QString(size, QLatin1Char('s')));
-    m_window->getDocument()->setNeedsSaving(true);
+    markPlanChanged(m_window->getDocument());
     m_window->findChild<QAction *>(QStringLiteral("m_fileSaveAction"))->trigger();
     const QLocale locale;
     QCOMPARE(m_shell->messages().texts(),
@@ -354,7 +354,7 @@ void tst_FileSave::halfOfACharacterPairIsSaidAfterSave()
     m_shell->messages().clear();
     m_window->getDocument()->guests().constFirst()->setSpecial(QStringLiteral("Nuts ")
                                                                + QChar(0xD83D));
-    m_window->getDocument()->setNeedsSaving(true);
+    markPlanChanged(m_window->getDocument());
     m_window->findChild<QAction *>(QStringLiteral("m_fileSaveAction"))->trigger();
     QCOMPARE(m_shell->messages().texts(),
              QStringList { QStringLiteral("Saved '%1'.\n1 value(s) of the plan held half of a "
@@ -452,7 +452,7 @@ void tst_FileSave::autoSaveBacksUpOnlyChanges()
     m_shell->settings()->setBackupOnSave(false);
     const QString plan = path(QStringLiteral("party.mn"));
     QVERIFY(m_window->saveToFile(plan));
-    doc->setNeedsSaving(true);
+    markPlanChanged(doc);
     emit doc->eventModified();
     m_window->autoSave();
     backups = findBackupsOfPlan(plan, backupFolder());
@@ -503,7 +503,7 @@ void tst_FileSave::viewStateRestoredAndKept()
     held.guests.columnWidths = { 140, 90, 70 };
     held.schematic.nameOrder = MNGuest::nameOrderFromIndex(2);
     held.schematic.showScore = true;
-    m_window->getDocument()->setNeedsSaving(false);
+    markPlanSaved(m_window->getDocument());
     m_window->restorePaneViewState(held);
 
     QCOMPARE(left->currentWidget(), static_cast<QWidget *>(left->getGroupsPane()));
@@ -639,7 +639,7 @@ void tst_FileSave::saveAfterAFailedCommandAsksFirst()
     QCOMPARE(m_shell->messages().texts().size(), 1);
     QVERIFY(QFile::exists(path(QStringLiteral("party.mn"))));
     m_shell->messages().clear();
-    m_window->getDocument()->setNeedsSaving(true);
+    markPlanChanged(m_window->getDocument());
     QVERIFY(m_window->savePlan());
     QVERIFY(m_shell->messages().texts().isEmpty());
 }

@@ -3,6 +3,7 @@
 // does not mark the plan as needing saving, and choices made in the bar
 // survive saving and opening the plan.
 #include "mndocument.h"
+#include "mntestsupport.h"
 #include "mnfloorplanfilterstate.h"
 #include "mnfloorplangraphicsscene.h"
 #include "mnfloorplangraphicsview.h"
@@ -47,7 +48,7 @@ void tst_FloorPlanFilterState::storedStateComesBack()
     MNFloorPlanGraphicsView view(nullptr, &doc);
     MNFloorPlanGraphicsViewFilterImpl filter(nullptr, nullptr);
     filter.setView(&view);
-    doc.setNeedsSaving(false);
+    markPlanSaved(&doc);
 
     MNViewSettings::FloorPlan stored;
     stored.nameOrder = MNGuest::nameOrderFromIndex(4);

@@ -2,6 +2,7 @@
 // the guests under the mouse, and the pane's choices are saved with the plan
 // and restored when it is opened.
 #include "mndocument.h"
+#include "mntestsupport.h"
 #include "mncustomvizbuttonswidget.h"
 #include "mnfloorplangraphicsscene.h"
 #include "mnfloorplangraphicsviewfilterimpl.h"
@@ -134,7 +135,7 @@ void tst_FloorPlanPane::viewStateRestoredAndWrittenBack()
     fp.seatSpacing = 1.25;
     fp.tableSpacingColour = QColor(12, 34, 56);
     fp.tableSpacingTransparency = 40;
-    window->getDocument()->setNeedsSaving(false);
+    markPlanSaved(window->getDocument());
     window->restorePaneViewState(held);
 
     QCOMPARE(scene->nameOrder(), 2);

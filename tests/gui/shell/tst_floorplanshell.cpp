@@ -2,6 +2,7 @@
 // are spread to free places inside the room and selected, and a wall drawn
 // with the mouse is one undo step; table names are readable at the first zoom.
 #include "mnbusylock.h"
+#include "mntestsupport.h"
 #include "mncoloursandfontsdlgimpl.h"
 #include "mnconfigurablewarningdlgimpl.h"
 #include "mndimensionsdlgimpl.h"
@@ -966,7 +967,7 @@ void tst_FloorPlanShell::themeAppliedAndUndone()
                     look.tableFont,            QColor(1, 2, 3),   look.seatFont };
     QVERIFY(MNThemeLibrary::standard().saveTheme(theme));
     const QColor outsideBefore = doc->floorPlanOutsideColour();
-    doc->setNeedsSaving(false);
+    markPlanSaved(doc);
 
     bool loaded = false;
     onModalDialog<MNColoursAndFontsDlgImpl>(this, [&loaded](MNColoursAndFontsDlgImpl *dialog) {
@@ -1229,7 +1230,7 @@ void tst_FloorPlanShell::tableAtTheBackCannotMoveBackAgain()
     QAction *action = window->findChild<QAction *>(QStringLiteral("m_editMoveToBackAction"));
     QVERIFY(action->isEnabled());
     QVERIFY(button->isEnabled());
-    doc->setNeedsSaving(false);
+    markPlanSaved(doc);
     if (fromBar)
         button->click();
     else
@@ -1668,7 +1669,7 @@ void tst_FloorPlanShell::droppedGuestsAreJudgedAlikeInEveryPane()
     doc->assignGuest(guests.value("Gina"), a, 3, false, true);
     top->getFloorPlanView()->floorPlanScene()->setupRoom();
     emit doc->eventRefresh();
-    doc->setNeedsSaving(false);
+    markPlanSaved(doc);
 
     QWidget *target = nullptr;
     QPoint at;

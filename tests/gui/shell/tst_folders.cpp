@@ -242,7 +242,7 @@ void tst_Folders::barcodeCheckNeedsABarcodeField()
     MNDocument *document = m_window->getDocument();
     buildSmallPlan(*document);
     document->guests().at(1)->setId(document->guests().at(0)->id());
-    document->setNeedsSaving(false);
+    markPlanSaved(document);
 
     document->stationeryDocument().appendItem(TextItem(QStringLiteral("{guest_first_name}")));
     m_window->checkStationeryBarcodeIds();
@@ -277,7 +277,7 @@ void tst_Folders::barcodeQuestions()
     MNGuest *second = document->guests().at(1);
     const QString id = first->id();
     second->setId(id);
-    document->setNeedsSaving(false);
+    markPlanSaved(document);
 
     m_answers << answer;
     m_window->checkStationeryBarcodeIds();

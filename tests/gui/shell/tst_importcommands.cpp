@@ -201,7 +201,7 @@ void tst_ImportCommands::droppedDataIsPosted()
 void tst_ImportCommands::twoVCardFilesMakeOneUndoStep()
 {
     MNPlanBuilder(document()).guest(QStringLiteral("Old"), QStringLiteral("Guest")).add();
-    document()->setNeedsSaving(false);
+    markPlanSaved(document());
     const QString first = writeFile(QStringLiteral("a.vcf"),
                                     (importCard(QStringLiteral("Ann"), QStringLiteral("Smith"),
                                                 QStringLiteral("Family"))

@@ -71,7 +71,7 @@ void ksBuildPlan(MNDocument &doc)
     plan.table(QStringLiteral("Side"), 4).at(1200, 400).add();
     doc.assignGuest(ann, top, 0, false, false);
     doc.assignGuest(bob, top, 1, false, false);
-    doc.setNeedsSaving(false);
+    markPlanSaved(&doc);
     emit doc.eventRefresh();
 }
 

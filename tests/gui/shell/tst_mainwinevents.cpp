@@ -252,9 +252,9 @@ void tst_MainWinEvents::modifiedMarkAndErrors()
     startWindow();
     MNDocument *document = m_window->getDocument();
     buildSmallPlan(*document);
-    document->setNeedsSaving(true);
+    markPlanChanged(document);
     QVERIFY(m_window->isWindowModified());
-    document->setNeedsSaving(false);
+    markPlanSaved(document);
     QVERIFY(!m_window->isWindowModified());
 
     emit document->error(QStringLiteral("Automatic seat assignment cancelled by user."));

@@ -3,6 +3,7 @@
 // multi-level sort, a custom column hidden or dragged elsewhere, the custom
 // field page in front in the bottom pane and the Proximity grid's group.
 #include "mnaffinityview.h"
+#include "mntestsupport.h"
 #include "mnaffinityviewfilterimpl.h"
 #include "mncustomfieldsdlgimpl.h"
 #include "mncustomfieldstable.h"
@@ -94,7 +95,7 @@ void pcBuildPlan(MNDocument &doc)
                 .customValue(fields.at(3), row.vegan)
                 .add();
     }
-    doc.setNeedsSaving(false);
+    markPlanSaved(&doc);
     emit doc.eventRefresh();
 }
 

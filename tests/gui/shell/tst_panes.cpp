@@ -226,7 +226,7 @@ void tst_Panes::markNeedsSavingFollowsThePlan()
             .z(1.0)
             .spaceSeatsEvenly(false)
             .add();
-    document.setNeedsSaving(false);
+    markPlanSaved(&document);
     view.markNeedsSaving();
     QVERIFY(document.needsSaving());
 }

@@ -3,6 +3,7 @@
 // writes the same values before and after the move, and the guest import
 // puts each value into the field its column names.
 #include "mnchartoptions.h"
+#include "mntestsupport.h"
 #include "mnchartpage.h"
 #include "mncheckin.h"
 #include "mncustomfieldsdlgimpl.h"
@@ -122,7 +123,7 @@ void rfBuildPlan(MNDocument &doc)
         seat += 2;
     }
     doc.rescore();
-    doc.setNeedsSaving(false);
+    markPlanSaved(&doc);
     emit doc.eventRefresh();
 }
 

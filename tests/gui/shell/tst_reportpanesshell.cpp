@@ -108,7 +108,7 @@ void fcBuildPlan(MNDocument &doc)
         doc.assignGuest(guest, table, seat++, false, false);
     }
     doc.rescore();
-    doc.setNeedsSaving(false);
+    markPlanSaved(&doc);
     emit doc.eventRefresh();
 }
 

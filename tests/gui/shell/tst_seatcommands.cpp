@@ -2,6 +2,7 @@
 // seat clockwise, Ctrl+{ anti-clockwise), the Shuffle Seats dialog, whose
 // Applies undo as one step, and a seat's guest suggestions.
 #include "mndocument.h"
+#include "mntestsupport.h"
 #include "mnguest.h"
 #include "mnmainwinimpl.h"
 #include "mnmodaldialog.h"
@@ -55,7 +56,7 @@ void tst_SeatCommands::init()
 {
     m_shell = std::make_unique<MNShellFixture>();
     m_plan = buildSmallPlan(*m_shell->document());
-    m_shell->document()->setNeedsSaving(false);
+    markPlanSaved(m_shell->document());
 }
 
 void tst_SeatCommands::cleanup()

@@ -339,13 +339,13 @@ void tst_TaskToolBar::choosingATaskMarksAPlanWithContents()
     MNDocument *document = window.getDocument();
     if (withGuest)
         addGuest(document, QStringLiteral("Mrs"));
-    document->setNeedsSaving(false);
+    markPlanSaved(document);
 
     action(window, "m_addTablesTaskAction")->trigger();
     QCOMPARE(document->needsSaving(), withGuest);
     QCOMPARE(window.isWindowModified(), withGuest);
     QCOMPARE(window.gatherViewState().task, 2);
-    document->setNeedsSaving(false);
+    markPlanSaved(document);
     action(window, "m_printTaskAction")->trigger();
     QCOMPARE(document->needsSaving(), withGuest);
     QCOMPARE(window.gatherViewState().task, 4);
@@ -571,7 +571,7 @@ void tst_TaskToolBar::toggleTitleDot()
     window.initialise();
     MNDocument *document = window.getDocument();
     MNGuest *guest = addGuest(document, QStringLiteral("Mrs"));
-    document->setNeedsSaving(false);
+    markPlanSaved(document);
 
     window.toggleTitleDot();
     QCOMPARE(guest->title(), QStringLiteral("Mrs."));

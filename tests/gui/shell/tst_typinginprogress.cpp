@@ -40,7 +40,7 @@ void tst_TypingInProgress::init()
 {
     m_shell = std::make_unique<MNShellFixture>();
     m_plan = buildSmallPlan(*m_shell->document());
-    m_shell->document()->setNeedsSaving(false);
+    markPlanSaved(m_shell->document());
 }
 
 void tst_TypingInProgress::cleanup()

@@ -120,7 +120,7 @@ void tst_Undo::undoActionsFollowTheSnapshots()
     undo->trigger();
     QCOMPARE(undo->text(), QStringLiteral("&Undo "));
 
-    window->clearUndoHistory();
+    window->resetHistory();
     QVERIFY(!undo->isEnabled());
     QVERIFY(!redo->isEnabled());
     QCOMPARE(undo->text(), QStringLiteral("&Undo"));

@@ -3,6 +3,7 @@
 // getSelection report it, commands that do not apply doing nothing, the
 // refresh and drawing marks, and clearing.
 #include "mndocument.h"
+#include "mntestsupport.h"
 #include "mnguest.h"
 #include "mnmainwinimpl.h"
 #include "mnplanfixture.h"
@@ -112,7 +113,7 @@ void tst_ViewRules::initTestCase()
     QVERIFY(QTest::qWaitForWindowExposed(window));
     m_plan = buildSmallPlan(*m_shell->document());
     emit m_shell->document()->eventRefresh();
-    m_shell->document()->setNeedsSaving(false);
+    markPlanSaved(m_shell->document());
     for (QWidget *widget : window->findChildren<QWidget *>()) {
         if (MNView *view = viewOf(widget))
             m_views << view;

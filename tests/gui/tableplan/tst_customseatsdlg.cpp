@@ -2,6 +2,7 @@
 // labels read back in row order, the preview table carrying the labels and
 // marking the current row's seat, and the question before edits are lost.
 #include "mnconfigurablewarningdlgimpl.h"
+#include "mntestsupport.h"
 #include "mncustomseatsdlgimpl.h"
 #include "mncustomseatsrequest.h"
 #include "mndocument.h"
@@ -69,7 +70,7 @@ void tst_CustomSeatsDlg::editsReachThePreviewNotThePlan()
     for (int i = 0; i < 50; ++i)
         plan.guest(QStringLiteral("G%1").arg(i)).add();
     plan.table(QStringLiteral("Other")).add();
-    doc.setNeedsSaving(false);
+    markPlanSaved(&doc);
     MNCustomSeatsDlgImpl dialog(nullptr, request(doc, 4));
     // The preview draws on a plan of its own with just the one table.
     QCOMPARE(dialog.previewDocument()->guestCount(), 0);

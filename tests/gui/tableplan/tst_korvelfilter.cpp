@@ -3,6 +3,7 @@
 // fields after an open does not mark the plan, table names are cut for the
 // lists, and the colourings exclude each other.
 #include "mncolourkeygraphicsitem.h"
+#include "mntestsupport.h"
 #include "mnconfigurablewarningdlgimpl.h"
 #include "mncustomvizbuttonswidget.h"
 #include "mndocument.h"
@@ -355,7 +356,7 @@ void tst_KorvelFilter::colouringsExcludeEachOther()
     doc->setCustomFields(threeFields(), {}, true);
     MNKorvelGraphicsViewFilterImpl *filter = window->findChild<MNKorvelGraphicsViewFilterImpl *>();
     Ui::MNKorvelViewFilter *f = filter->form();
-    doc->setNeedsSaving(false);
+    markPlanSaved(doc);
 
     f->m_mealButton->setChecked(true);
     QVERIFY(doc->needsSaving());
@@ -431,7 +432,7 @@ void tst_KorvelFilter::seatDisplayRules()
     f->m_rsvpButton->setChecked(true);
     f->m_ageButton->setChecked(true);
     QVERIFY(f->m_genderButton->isChecked() && scene->showGender());
-    doc->setNeedsSaving(false);
+    markPlanSaved(doc);
     const int shown = int(scene->seatDisplay());
 
     f->m_seatDisplayCombo->setCurrentIndex(position);

@@ -5,6 +5,7 @@
 // Up and Down, deletions of others, Undo, Redo, an import and a save and
 // re-open; only when the object itself is gone does the bar fall back.
 #include "mnconfigurablewarningdlgimpl.h"
+#include "mntestsupport.h"
 #include "mncustomfieldsdlgimpl.h"
 #include "mncustomfieldstable.h"
 #include "mncustomvizbuttonswidget.h"
@@ -102,7 +103,7 @@ void pbBuildPlan(MNDocument &doc)
         doc.assignGuest(guest, tables.at(row.table), row.seat, false, false);
     }
     doc.rescore();
-    doc.setNeedsSaving(false);
+    markPlanSaved(&doc);
     emit doc.eventRefresh();
 }
 

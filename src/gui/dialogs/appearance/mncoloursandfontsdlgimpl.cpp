@@ -641,7 +641,6 @@ bool MNColoursAndFontsDlgImpl::apply()
     if (differsFromDocument()) {
         if (MNShellServices *shell = shellServices())
             shell->addUndoCheckpointFor(m_document, tr("Change colours and fonts"));
-        const bool wasNeedingSaving = m_document->needsSaving();
         switch (m_mode) {
         case FloorPlan:
             writeFloorPlanAppearance(m_document);
@@ -653,8 +652,6 @@ bool MNColoursAndFontsDlgImpl::apply()
             writeChartAppearance(m_document);
             break;
         }
-        if (isModified() || wasNeedingSaving)
-            m_document->setNeedsSaving(true);
     }
     emit m_document->eventRefresh();
     clearModified();

@@ -203,7 +203,7 @@ void MNCheckInDlgImpl::checkIn(const QString &id)
                                     QDateTime::currentDateTime()));
     // Only showing the guest's details changes nothing to undo.
     if (MNShellServices *shell = shellServices())
-        shell->dropUnchangedUndoCheckpointFor(m_document);
+        shell->settlePlanChangesFor(m_document);
     if (m_ui->m_showDetailsCheckBox->isChecked())
         updateDetails();
     else

@@ -163,7 +163,7 @@ void MNInfoDlgImpl::accept()
                                  m_dateEdit->date(), m_notesTextEdit->toPlainText());
         // Edited back to what it was: no step.
         if (shell && m_document == shell->getDocument())
-            shell->dropUnchangedUndoCheckpoint();
+            shell->settlePlanChanges();
     }
     QDialog::accept();
 }

@@ -287,5 +287,5 @@ void MNMultiEditGuestProperties::applyValue(const QList<MNGuest *> &guests, int 
         shell->addUndoCheckpointFor(m_document, tr("Edit guest property"));
     m_document->setGuestsProperty(guests, property, value, pictureFile);
     if (shell && m_document == shell->getDocument())
-        shell->dropUnchangedUndoCheckpoint();
+        shell->settlePlanChanges();
 }

@@ -308,7 +308,7 @@ void MNMultiEditGuestPropertiesDlgImpl::accept()
             shell->addUndoCheckpointFor(m_document, tr("Edit guest property"));
         m_document->setGuestsProperty(m_guests, m_propertyId, value);
         if (shell && m_document == shell->getDocument())
-            shell->dropUnchangedUndoCheckpoint();
+            shell->settlePlanChanges();
     }
     QDialog::accept();
 }

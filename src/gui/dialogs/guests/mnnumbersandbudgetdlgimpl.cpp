@@ -286,7 +286,7 @@ void MNNumbersAndBudgetDlgImpl::accept()
         m_document->setCostPerAdult(m_costPerAdultSpinBox->value());
         m_document->setFixedCost(m_fixedCostSpinBox->value());
         if (shell && m_document == shell->getDocument())
-            shell->dropUnchangedUndoCheckpoint();
+            shell->settlePlanChanges();
         if (MNUserSettings *settings = userSettings()) {
             const QList<int> percent = chances();
             for (int code = 0; code < percent.size(); ++code)

@@ -129,7 +129,7 @@ void MNEditTableColourDlgImpl::accept()
         m_document->setTablesFill(m_tables, fill);
         // Nothing changed: no step to undo.
         if (shell)
-            shell->dropUnchangedUndoCheckpointFor(m_document);
+            shell->settlePlanChangesFor(m_document);
     }
     MNDialog::accept();
 }

@@ -242,6 +242,6 @@ void MNEditTableSeatsDlgImpl::accept()
         shell->addUndoCheckpointFor(m_document, tr("Edit Table Seats"));
     m_document->setTablesSeatCounts(m_tables, across, down, across2, down2);
     if (shell)
-        shell->dropUnchangedUndoCheckpointFor(m_document);
+        shell->settlePlanChangesFor(m_document);
     MNDialog::accept();
 }

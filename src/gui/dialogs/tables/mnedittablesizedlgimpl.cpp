@@ -250,7 +250,7 @@ void MNEditTableSizeDlgImpl::accept()
             down = across * 0.5;
         m_document->setTablesSize(m_tables, m_ui->m_autoSizeCheckBox->isChecked(), across, down);
         if (shell)
-            shell->dropUnchangedUndoCheckpointFor(m_document);
+            shell->settlePlanChangesFor(m_document);
     }
     MNDialog::accept();
 }

@@ -215,7 +215,7 @@ void MNTableDlgImpl::applyInsert()
     if (count > 1)
         m_document->addTables(added);
     m_document->rescore();
-    m_document->setContentChanged();
+    m_document->noteOutsideChange();
     // Done without a paint of its own: the panes paint the new tables once,
     // selected.
     if (count > 1 && shell)

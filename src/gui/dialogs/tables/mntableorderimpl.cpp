@@ -197,7 +197,7 @@ void MNTableOrderImpl::accept()
             shell->addUndoCheckpointFor(m_document, tr("Re-order tables"));
         m_document->setTableOrder(m_order);
         if (shell)
-            shell->dropUnchangedUndoCheckpointFor(m_document);
+            shell->settlePlanChangesFor(m_document);
     }
     MNDialog::accept();
 }

@@ -473,7 +473,7 @@ void MNChartViewFilterImpl::editHeaderOrFooter(bool title)
         m_view->setFooter(value);
     // A bar button holds no command lock: OK with the text as it was is no
     // step and no change to save.
-    shell->dropUnchangedUndoCheckpointFor(m_view->document());
+    shell->settlePlanChangesFor(m_view->document());
     m_view->updateOnRefresh();
 }
 

@@ -1,5 +1,6 @@
 #include "mngroupsdelegate.h"
 
+#include "mnbusylock.h"
 #include "mndocument.h"
 #include "mneditablelistview.h"
 #include "mngroup.h"
@@ -62,6 +63,9 @@ void MNGroupsListViewDelegate::setModelData(QWidget *editor, QAbstractItemModel 
     auto *edit = qobject_cast<QLineEdit *>(editor);
     if (!row || !edit)
         return;
+    // An in-place edit holds no command lock: its end is the command's, so a
+    // name left as shown is no step.
+    const MNPlanCommandScope command;
     checkpoint(tr("Edit group name"));
     view()->document()->renameGroup(row->group(), edit->text());
 }

@@ -358,7 +358,7 @@ void MNGuestsListViewDelegate::setModelData(QWidget *editor, QAbstractItemModel 
     // itself, so a commit that changed nothing leaves no step.
     const auto endOfEdit = qScopeGuard([document] {
         if (MNShellServices *shell = shellServices())
-            shell->dropUnchangedUndoCheckpointFor(document);
+            shell->settlePlanChangesFor(document);
     });
     const int column = index.column();
     const QVariant value = editorValue(editor);

@@ -326,16 +326,10 @@ void MNGuestViewFilterImpl::onSortGuests()
     // The same levels again are no change to undo or save.
     if (keys == before)
         return;
-    MNShellServices *shell = shellServices();
-    if (shell)
-        shell->addUndoCheckpointFor(m_listView->document(), tr("Multi-level sort"));
+    // The order is a view choice kept with the plan: it marks the plan and
+    // takes no step (an undo step could not take it back).
     m_listView->setSortKeys(keys);
-    // The order is kept with the plan's view, which the plan's content does
-    // not show: the step stays, and the plan has a change to save.
-    if (shell && shell->getDocument() == m_listView->document()) {
-        shell->keepNewestUndoStep();
-        m_listView->markNeedsSaving();
-    }
+    m_listView->markNeedsSaving();
 }
 
 void MNGuestViewFilterImpl::onFilterToggled(bool on)

@@ -356,6 +356,6 @@ bool MNSchematicListView::dropGuests(QDropEvent *event)
     document()->seatGuests(requests, true, true);
     // Guests dropped onto the seats they have: no step and no mark.
     if (MNShellServices *shell = this->shell())
-        shell->dropUnchangedUndoCheckpoint();
+        shell->settlePlanChanges();
     return true;
 }

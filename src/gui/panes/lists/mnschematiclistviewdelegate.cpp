@@ -111,7 +111,7 @@ void MNSchematicListViewDelegate::setModelData(QWidget *editor, QAbstractItemMod
     // itself (a name given again, trimmed, is no change).
     const auto endOfEdit = qScopeGuard([document] {
         if (MNShellServices *shell = shellServices())
-            shell->dropUnchangedUndoCheckpointFor(document);
+            shell->settlePlanChangesFor(document);
     });
     if (MNTableListViewItem *row = tableRow(item, column)) {
         if (!qobject_cast<QLineEdit *>(editor))

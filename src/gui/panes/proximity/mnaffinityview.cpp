@@ -348,7 +348,7 @@ void MNAffinityView::setProximityAt(int row, int column, int level)
     document()->setProximity(m_guests.at(column), m_guests.at(row), level, true, true);
     // No command lock ends this path: the edit ends through the check itself.
     if (shell)
-        shell->dropUnchangedUndoCheckpointFor(document());
+        shell->settlePlanChangesFor(document());
     ++m_levelsSet;
     if (m_levelsSet == kAffinityViewLevelsBeforeTablesTip && shell)
         shell->checkShowAddTablesBalloonTip();

@@ -86,7 +86,7 @@ void MNCustomFieldAffinityTable::setProximityAt(int row, int column, int level)
     m_document->customFieldProximitiesChanged();
     // No command lock ends this path: the edit ends through the check itself.
     if (shell)
-        shell->dropUnchangedUndoCheckpointFor(m_document);
+        shell->settlePlanChangesFor(m_document);
 }
 
 void MNCustomFieldAffinityTable::onHeaderClicked()

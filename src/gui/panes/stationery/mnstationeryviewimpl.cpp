@@ -343,11 +343,13 @@ void MNStationeryViewImpl::setModified(bool modified)
     else
         m_modified = !m_designAsWas || !document()
                 || !document()->stationeryDocument().sameDesign(*m_designAsWas);
-    markNeedsSaving();
-    // The pane's own commands hold no command lock: each ends here, where
-    // a step that left the design as it was goes again with the mark.
-    if (MNShellServices *shell = shellServices())
-        shell->dropUnchangedUndoCheckpointFor(document());
+    // The pane's own commands hold no command lock: each ends here, as one
+    // step when it changed the design (under its own name when it gave one).
+    if (MNShellServices *shell = shellServices()) {
+        if (modified)
+            shell->addUndoCheckpointFor(document(), tr("Change stationery"));
+        shell->settlePlanChangesFor(document());
+    }
 }
 
 void MNStationeryViewImpl::keepDesignAsItIs()
@@ -357,12 +359,6 @@ void MNStationeryViewImpl::keepDesignAsItIs()
         m_designAsWas = std::make_unique<MNStationeryDocument>(document()->stationeryDocument());
     else
         m_designAsWas.reset();
-}
-
-void MNStationeryViewImpl::markNeedsSaving()
-{
-    if (document())
-        document()->setContentChanged();
 }
 
 void MNStationeryViewImpl::checkpoint(const QString &label)

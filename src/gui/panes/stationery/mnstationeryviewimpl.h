@@ -97,7 +97,6 @@ public:
     bool canSelectAll() const override { return false; }
     QString viewName() const override { return QStringLiteral("stationery"); }
     // A design is content of its own, even in a plan without guests.
-    void markNeedsSaving() override;
     // The design now is the one opened or saved: nothing of it to save.
     void keepDesignAsItIs();
     void clearView() override;

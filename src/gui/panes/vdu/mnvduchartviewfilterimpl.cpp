@@ -434,7 +434,7 @@ void MNVduChartViewFilterImpl::editTitleOrFooter(bool title)
             document->setVduChartFooter(text, font, colour);
         // A bar button holds no command lock: OK with the title as it was is
         // no step and no change to save.
-        shell->dropUnchangedUndoCheckpointFor(document);
+        shell->settlePlanChangesFor(document);
     }
     m_pane->update();
 }

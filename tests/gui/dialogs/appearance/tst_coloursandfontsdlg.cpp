@@ -94,7 +94,7 @@ void coloursSeatedPlan(MNDocument &doc, int tables, int seats)
             doc.assignGuest(guest, table, s, false, false);
         }
     }
-    doc.setNeedsSaving(false);
+    markPlanSaved(&doc);
 }
 
 // The log's lines that tell of a merge of the delivered themes tried and
@@ -244,7 +244,7 @@ void tst_ColoursAndFontsDlg::previewHoldsOnlyTheLook()
     MNDocument doc;
     coloursSeatedPlan(doc, 20, 10);
     doc.setFloorPlanTableTextColour(QColor(7, 8, 9));
-    doc.setNeedsSaving(false);
+    markPlanSaved(&doc);
     MNColoursAndFontsDlgImpl dialog(nullptr, &doc, 0, QString());
     MNDocument *preview = dialog.previewPlan();
     QCOMPARE(preview->tableCount(), 1);
@@ -272,7 +272,7 @@ void tst_ColoursAndFontsDlg::applyTakesOneUndoStep()
     QFETCH(int, mode);
     QFETCH(bool, change);
     MNDocument doc;
-    doc.setNeedsSaving(false);
+    markPlanSaved(&doc);
     MNAppearanceShell shell(&doc);
     MNSignalLog refreshes(&doc, MNSignalLog::Labels{{"eventRefresh", "refresh"}});
     const QColor outsideBefore = doc.floorPlanOutsideColour();

@@ -159,7 +159,7 @@ void TestVisualizationDlg::okWithoutChanges()
     MNDocument doc;
     buildVizPlan(doc);
     doc.updateVisualizationColours(false);
-    doc.setNeedsSaving(false);
+    markPlanSaved(&doc);
     MNVisualizationDlgImpl dialog(nullptr, &doc, QStringLiteral("Meal"));
     dialog.accept();
     QVERIFY(!doc.needsSaving());

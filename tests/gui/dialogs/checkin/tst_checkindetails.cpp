@@ -58,7 +58,7 @@ void TestCheckInDetails::allCheckedAndNothingHidden()
     QCOMPARE(dialog.helpPage(), QStringLiteral("Show_guest_details_window.htm"));
 
     // OK without changes stores the list the plan had: nothing to save.
-    doc.setNeedsSaving(false);
+    markPlanSaved(&doc);
     doc.setHiddenCheckInFields(dialog.hiddenFields());
     QVERIFY(!doc.needsSaving());
 }

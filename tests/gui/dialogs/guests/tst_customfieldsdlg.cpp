@@ -4,6 +4,7 @@
 // defaults survive an OK.
 #include "mncheckindetailsdlgimpl.h"
 #include "mncustomfieldsdlgimpl.h"
+#include "mntestsupport.h"
 #include "mncustomfieldstable.h"
 #include "mndocument.h"
 #include "mnguest.h"
@@ -99,7 +100,7 @@ void tst_CustomFieldsDlg::deletingRenumbersAsOneUndoStep()
     m_doc->setCustomFields({ field(0, "A"), field(1, "B"), field(2, "C") }, {}, false);
     MNGuest *ann =
             MNPlanBuilder(*m_doc).guest("Ann", "Smith").customValues({ "a", "b", "c" }).add();
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc);
 
     MNCustomFieldsDlgImpl dialog(m_shell->window(), m_doc, true);
     MNCustomFieldsTable *table = dialog.table();
@@ -219,7 +220,7 @@ void tst_CustomFieldsDlg::unchangedOkTakesNoStep()
 {
     m_doc->setCustomFields({ field(0, "Diet"), field(1, "Points", MNGuestProperty::Number, 7) }, {},
                            false);
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc);
     const QString undoBefore = undoText();
     MNCustomFieldsDlgImpl dialog(m_shell->window(), m_doc, true);
     dialog.accept();

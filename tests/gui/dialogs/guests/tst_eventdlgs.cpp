@@ -3,6 +3,7 @@
 // notes kept as typed) and the multi-level sort's hint, duplicate check and
 // limits.
 #include "mndocument.h"
+#include "mntestsupport.h"
 #include "mnguest.h"
 #include "mninfodlgimpl.h"
 #include "mnmainwinimpl.h"
@@ -153,7 +154,7 @@ void tst_EventDlgs::daysRemaining()
 void tst_EventDlgs::informationStepsOnlyForChanges()
 {
     m_doc->setEventInfo("Wedding", "Hall", QDate(2030, 6, 1), "notes");
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc);
     const QString before = undoText();
     {
         MNInfoDlgImpl dialog(m_shell->window(), m_doc);

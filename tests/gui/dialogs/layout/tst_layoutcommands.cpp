@@ -4,6 +4,7 @@
 // offered to the other dialogs. And every dialog of the plan, at its minimum
 // size, still shows its texts, controls and title whole.
 #include "mnautolayoutprogressdlgimpl.h"
+#include "mntestsupport.h"
 #include "mnbackgroundimagesizingdlgimpl.h"
 #include "mnchangegroupdlgimpl.h"
 #include "mnconfigurablewarningdlgimpl.h"
@@ -321,7 +322,7 @@ void tst_LayoutCommands::tableOrderInsideTheLayout()
     });
     QVERIFY(m_window->insertNewText());
     const QList<MNTable *> tables = addTables(3);
-    m_document->setNeedsSaving(false);
+    markPlanSaved(m_document);
     const auto names = [this] {
         QStringList shown;
         for (const MNTable *table : m_document->tables())

@@ -2,6 +2,7 @@
 // tables, which buttons are offered, Sort, and the one undo step on OK only
 // when the order changed.
 #include "mndocument.h"
+#include "mntestsupport.h"
 #include "mnmainwinimpl.h"
 #include "mnplanbuilder.h"
 #include "mnshellfixture.h"
@@ -216,7 +217,7 @@ void tst_TableOrder::okWritesTheOrderOnce()
 void tst_TableOrder::okWithTheSameOrderChangesNothing()
 {
     addTables({ "A", "B", "C", "D", "E" });
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc);
     QSignalSpy reordered(m_doc, &MNDocument::eventReorderTables);
     MNTableOrderImpl dialog(nullptr, m_doc);
     // Moves that cancel out.

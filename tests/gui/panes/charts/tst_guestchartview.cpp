@@ -324,7 +324,7 @@ void TestGuestChartView::restoreOptionsClampsAndMarksNothing()
     doc.setCustomFields({ chartBarField(QStringLiteral("One"), 0),
                           chartBarField(QStringLiteral("Two"), 1),
                           chartBarField(QStringLiteral("Three"), 2) }, {}, false);
-    doc.setNeedsSaving(false);
+    markPlanSaved(&doc);
     TableChartPage page(nullptr, &doc, false);
     MNChartOptions saved;
     saved.sortOrder = 5;

@@ -237,7 +237,7 @@ void tst_Dashboard::makePage(bool withPlan)
 {
     if (withPlan)
         buildSmallPlan(*m_doc);
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc);
     m_page = std::make_unique<DashboardPage>(nullptr, m_doc.get(), false);
     m_page->resize(900, 700);
     m_page->show();

@@ -375,7 +375,7 @@ void tst_GroupsList::dropOnMemberRowMovesToEndOfGroup()
 void tst_GroupsList::dropOnOwnGroupLeavesNoStep()
 {
     buildInMainWindow();
-    m_plan->setNeedsSaving(false);
+    markPlanSaved(m_plan);
     auto *undo = m_window->findChild<MNUndoStack *>();
     const int before = undo ? undo->count() : 0;
     const QList<MNGuest *> members = m_fixture.groups.at(1)->guests();

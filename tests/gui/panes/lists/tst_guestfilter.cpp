@@ -90,7 +90,7 @@ void tst_GuestFilter::build()
     m_page->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
     m_list->updateOnRefresh();
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc);
 }
 
 void tst_GuestFilter::controlsFollowTheList()
@@ -186,7 +186,7 @@ void tst_GuestFilter::columnBoxesMarkNeedsSaving()
     QVERIFY(!m_list->isColumnHidden(MNGuestsListView::WorkPhoneColumn));
     QVERIFY(m_doc->needsSaving());
 
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc);
     MNGuestsViewState state = m_bar->viewState();
     state.columnFlags[1] = false; // last
     m_bar->restoreViewState(state);

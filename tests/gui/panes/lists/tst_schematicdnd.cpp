@@ -503,7 +503,7 @@ void tst_SchematicDnd::dropOnOwnSeatLeavesNoStep()
 {
     seat(m_ann, m_six, 2, false);
     m_plan->rescore();
-    m_plan->setNeedsSaving(false);
+    markPlanSaved(m_plan);
     const QList<int> before = seats();
     const int steps = undoCount();
     drop(guestData({ m_ann }), rowPoint(seatRow(m_six, 2)));

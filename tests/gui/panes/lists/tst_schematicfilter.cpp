@@ -93,7 +93,7 @@ void tst_SchematicFilter::init()
     m_page->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
     m_view->updateOnRefresh();
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc);
 }
 
 void tst_SchematicFilter::cleanup()

@@ -3,6 +3,7 @@
 // searches; changes while hidden; the group steps, restoring a plan's
 // choices and the bulk edit.
 #include "mnaffinityview.h"
+#include "mntestsupport.h"
 #include "mnaffinityviewfilterimpl.h"
 #include "mndocument.h"
 #include "mngroup.h"
@@ -224,7 +225,7 @@ void tst_AffinityView::walkingTheGridTakesNoUndoStep()
     m_doc->setProximity(ann, bob, MNGuest::NotNearTo, false, false);
     showPage();
     emit m_doc->eventRefresh();
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc);
 
     // Each move commits the editor left behind with the level it showed.
     grid()->setCurrentIndex(grid()->model()->index(0, 1));
@@ -638,7 +639,7 @@ void tst_AffinityView::restoreOptionsRunsNoSlot()
     guest("Ann", "Able");
     showPage();
     emit m_doc->eventRefresh();
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc);
     int modified = 0;
     connect(m_doc.get(), &MNDocument::eventModified, this, [&modified] { ++modified; });
 

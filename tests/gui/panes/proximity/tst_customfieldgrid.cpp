@@ -2,6 +2,7 @@
 // level with its undo step, an unchanged level costing nothing, and a field
 // replaced or removed under the grid.
 #include "mncustomfieldaffinitytable.h"
+#include "mntestsupport.h"
 #include "mndocument.h"
 #include "mnguest.h"
 #include "mnguestproperty.h"
@@ -128,7 +129,7 @@ void tst_CustomFieldGrid::levelIsStoredWithItsUndoStep()
                                          { "Red", "White", "Rosé" }) },
                            {}, false);
     MNCustomFieldAffinityTable grid(nullptr, m_doc.get(), 0);
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc);
     MNSignalLog log(m_doc.get(), { { "eventEditCustomAffinity", "custom" } });
 
     grid.setProximityAt(row, column, MNGuest::NotNextTo);
@@ -147,7 +148,7 @@ void tst_CustomFieldGrid::unchangedLevelTakesNoStep()
     MNCustomFieldAffinityTable grid(nullptr, m_doc.get(), 0);
     grid.setProximityAt(0, 1, MNGuest::NearTo);
     m_shell->checkpoints.clear();
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc);
     MNSignalLog log(m_doc.get());
 
     // Again the level it has, and neutral on a cell that holds none.

@@ -1,6 +1,7 @@
 // The page of a custom field: its weighting, applied once after a run of
 // changes and without an undo step, and its bulk edit for Selection fields.
 #include "mncustomfieldaffinitytable.h"
+#include "mntestsupport.h"
 #include "mncustomfieldaffinityview.h"
 #include "mndocument.h"
 #include "mnguestproperty.h"
@@ -84,7 +85,7 @@ void tst_CustomFieldPage::weightingAppliedOnceWithoutUndo()
     MNDocument doc;
     FieldPageShell shell(&doc);
     setPageFields(doc);
-    doc.setNeedsSaving(false);
+    markPlanSaved(&doc);
     MNCustomFieldAffinityView page(nullptr, &doc, 1);
     QSignalSpy rescored(&doc, &MNDocument::eventEditCustomAffinity);
     for (int i = 0; i < 10; ++i)

@@ -411,7 +411,7 @@ void TestStatsView::showReportRestoresWithOneBuild()
     m_page->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
     const int before = view()->buildCount();
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc);
     QSignalSpy modified(m_doc.get(), &MNDocument::eventModified);
     bar()->showReport(MNStatsView::DetailedGuests, QStringLiteral("gender"),
                       QStringLiteral("table"), MNGuest::FilterAssigned,
@@ -457,7 +457,7 @@ void TestStatsView::showReportTakesAnyCode()
 void TestStatsView::choosingATypeMarksThePlan()
 {
     MNPlanBuilder(*m_doc).guest(QStringLiteral("A")).add();
-    m_doc->setNeedsSaving(false);
+    markPlanSaved(m_doc);
     choose(2);
     QVERIFY(m_doc->needsSaving());
 }

@@ -1341,7 +1341,7 @@ void TestStationeryPane::pictureListFollowsThePoolAfterAWrite()
 
     if (write == QLatin1String("save")) {
         doc->setPath(dir.filePath(QStringLiteral("party.mn")));
-        doc->setNeedsSaving(true);
+        markPlanChanged(doc);
         window->findChild<QAction *>(QStringLiteral("m_fileSaveAction"))->trigger();
         QVERIFY(QFileInfo::exists(doc->path()));
     } else {
@@ -1532,7 +1532,7 @@ void TestStationeryPane::newPlanKeepsTheSheetTheBarShows()
     thickness->setValue(4);
     QCOMPARE(doc->stationeryDocument().guides(), 3);
     MNPlanBuilder(*doc).guest(QStringLiteral("Ann"), QStringLiteral("Smith")).add();
-    doc->setNeedsSaving(true);
+    markPlanChanged(doc);
 
     shell.messages().answerWith(QStringLiteral("Don't save"));
     window->findChild<QAction *>(QStringLiteral("m_fileNewAction"))->trigger();
@@ -1642,7 +1642,7 @@ void TestStationeryPane::filterBarLoadsWithoutTellingThePane()
 {
     MNDocument doc;
     addGuests(doc, 3);
-    doc.setNeedsSaving(false);
+    markPlanSaved(&doc);
     MNStationeryViewImpl pane(nullptr, &doc);
     MNStationeryViewFilterImpl bar(nullptr, &pane);
     MNStationeryDocument design;
@@ -1755,7 +1755,7 @@ void TestStationeryPane::textPanelFieldsAndEditing()
                                              {}, {}, {}, 1, 0) },
                        {}, false);
     const PanelDesign design = addPanelDesign(doc);
-    doc.setNeedsSaving(false);
+    markPlanSaved(&doc);
     MNStationeryViewImpl pane(nullptr, &doc);
     pane.show();
     MNStationeryTextPropertiesWidgetImpl *panel = pane.propertiesWidget()->textPanel();
@@ -2474,7 +2474,7 @@ void TestStationeryPane::choicesFollowTheirObjects()
         item->setWidth(10);
         item->setHeight(10);
     }
-    doc->setNeedsSaving(false);
+    markPlanSaved(doc);
 
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -2685,7 +2685,7 @@ void TestStationeryPane::tabAndPageStayThroughUndo()
     d.setItemsAcross(2);
     d.setItemsDown(5);
     d.addText(30, 25, QStringLiteral("Card of {guest_first_name}"));
-    doc->setNeedsSaving(false);
+    markPlanSaved(doc);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     window->findChild<QAction *>(QStringLiteral("m_assignSeatsTaskAction"))->trigger();

@@ -1,0 +1,318 @@
+// Whether two plans hold the same content decides undo steps and the plan's
+// mark, so it must agree with the plan writer: different exactly when the
+// writer writes the two plans differently. Every value and element of
+// written plans is changed one at a time, read back and written again.
+#include "mnplanreader.h"
+#include "mnplanwriter.h"
+
+#include "mndocument.h"
+#include "mnguest.h"
+#include "mnplanfixture.h"
+#include "mntestsupport.h"
+#include "mnviewsettings.h"
+#include "mntestmain.h"
+
+#include <QBuffer>
+#include <QRegularExpression>
+#include <QFile>
+#include <QHash>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+const QString ContentSavedBy = QStringLiteral("Tester, Mensaro, Linux, Sat Dec 13 2026");
+
+// What says who wrote the file and which file it is, not what the plan holds.
+bool isHeaderOnly(const QString &tag)
+{
+    return tag == QLatin1String("version") || tag == QLatin1String("doc_id")
+            || tag == QLatin1String("last_saved_by") || tag == QLatin1String("muid");
+}
+
+// The plan's text as a save writes it, with the same view state for every
+// plan so that only the content tells them apart.
+QByteArray contentText(MNDocument &doc)
+{
+    return planFileText(doc, MNViewSettings(), ContentSavedBy);
+}
+
+std::unique_ptr<MNDocument> readText(const QByteArray &text, const QString &folder)
+{
+    const QString path = folder + QStringLiteral("/plan.mn");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size())
+        return nullptr;
+    file.close();
+    auto doc = std::make_unique<MNDocument>();
+    MNViewSettings vs;
+    bool differentVersion = false;
+    bool alignment = false;
+    if (readPlanFile(*doc, path, vs, differentVersion, alignment) != PlanReadOk)
+        return nullptr;
+    return doc;
+}
+
+// Another value of the same kind: a number one up (a flag turned over), the
+// first number of a list one up, a text with a letter more.
+QString otherValue(const QString &encoded)
+{
+    const QString value = QUrl::fromPercentEncoding(encoded.toUtf8());
+    const auto bumped = [](const QString &number, bool *ok) {
+        const int n = number.toInt(ok);
+        if (*ok)
+            return QString::number(n == 0 ? 1 : n == 1 ? 0 : n == 255 ? 254 : n + 1);
+        const double d = number.toDouble(ok);
+        return *ok ? QString::number(d + 0.5) : number;
+    };
+    bool ok = false;
+    QString changed = bumped(value, &ok);
+    if (!ok) {
+        QStringList parts = value.split(QLatin1Char(','));
+        for (QString &part : parts) {
+            const QString next = bumped(part, &ok);
+            if (ok) {
+                part = next;
+                break;
+            }
+        }
+        changed = ok && parts.size() > 1 ? parts.join(QLatin1Char(',')) : value + QLatin1Char('Z');
+    }
+    return QString::fromLatin1(QUrl::toPercentEncoding(changed));
+}
+
+QByteArray pngHex(const QColor &colour)
+{
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toHex();
+}
+
+struct ContentMutation
+{
+    QString where;
+    QByteArray text;
+};
+
+// One element of the written text: the writer puts each on lines of its own.
+struct WrittenElement
+{
+    QString path;
+    QByteArray tag;
+    int first = 0;
+    // The line of its end tag (the first line for an empty element).
+    int last = 0;
+};
+
+QList<WrittenElement> writtenElements(const QList<QByteArray> &lines)
+{
+    QList<WrittenElement> elements;
+    struct Open
+    {
+        int element;
+        QHash<QByteArray, int> childCounts;
+    };
+    QList<Open> open { Open { -1, {} } };
+    for (int i = 0; i < lines.size(); ++i) {
+        const QByteArray line = lines.at(i).trimmed();
+        if (!line.startsWith('<') || line.startsWith("<!") || line.startsWith("<?"))
+            continue;
+        if (line.startsWith("</")) {
+            if (open.size() > 1) {
+                elements[open.last().element].last = i;
+                open.removeLast();
+            }
+            continue;
+        }
+        qsizetype end = 1;
+        while (end < line.size() && line.at(end) != ' ' && line.at(end) != '>'
+               && line.at(end) != '/')
+            ++end;
+        WrittenElement element;
+        element.tag = line.mid(1, end - 1);
+        const int index = open.last().childCounts[element.tag]++;
+        const QString parentPath =
+                open.last().element < 0 ? QString() : elements.at(open.last().element).path + '/';
+        element.path = parentPath + QStringLiteral("%1[%2]").arg(QString::fromLatin1(element.tag)).arg(index);
+        element.first = element.last = i;
+        elements.append(element);
+        if (!line.endsWith("/>"))
+            open.append(Open { int(elements.size() - 1), {} });
+    }
+    return elements;
+}
+
+// Of many siblings of one kind, the first two and the last stand for all.
+bool standsForItsKind(const QList<WrittenElement> &elements, int at)
+{
+    const WrittenElement &element = elements.at(at);
+    const QString parent = element.path.section(QLatin1Char('/'), 0, -2);
+    const int index = element.path.section(QLatin1Char('['), -1).chopped(1).toInt();
+    if (index < 2)
+        return true;
+    for (int i = at + 1; i < elements.size(); ++i) {
+        const WrittenElement &next = elements.at(i);
+        if (next.tag == element.tag && next.path.section(QLatin1Char('/'), 0, -2) == parent)
+            return false;
+    }
+    return true;
+}
+
+QByteArray joined(const QList<QByteArray> &lines)
+{
+    QByteArray text;
+    for (const QByteArray &line : lines)
+        text += line + '\n';
+    text.chop(1);
+    return text;
+}
+
+// Every value changed, every element taken out and every element swapped
+// with the next one of its kind, one at a time, the rest of the text kept
+// byte for byte.
+QList<ContentMutation> mutationsOf(const QByteArray &text)
+{
+    QList<ContentMutation> mutations;
+    const QList<QByteArray> lines = text.split('\n');
+    const QList<WrittenElement> elements = writtenElements(lines);
+    const QByteArray otherPicture = pngHex(QColor(1, 2, 3));
+    static const QRegularExpression attribute(QStringLiteral(" ([A-Za-z_0-9]+)=\"([^\"]*)\""));
+    for (int e = 0; e < elements.size(); ++e) {
+        const WrittenElement &element = elements.at(e);
+        if (element.path.count(QLatin1Char('/')) == 1 && isHeaderOnly(QString::fromLatin1(element.tag)))
+            continue;
+        if (element.tag == "root" || !standsForItsKind(elements, e))
+            continue;
+        const QString line = QString::fromUtf8(lines.at(element.first));
+        for (auto it = attribute.globalMatch(line); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            const QString name = match.captured(1);
+            const QString value = name == QLatin1String("data")
+                    ? QString::fromLatin1(otherPicture)
+                    : otherValue(match.captured(2));
+            QList<QByteArray> changed = lines;
+            changed[element.first] = (line.left(match.capturedStart(2)) + value
+                                      + line.mid(match.capturedEnd(2)))
+                                             .toUtf8();
+            mutations.append({ element.path + QLatin1Char('@') + name, joined(changed) });
+        }
+        QList<QByteArray> without = lines;
+        without.remove(element.first, element.last - element.first + 1);
+        mutations.append({ element.path + QStringLiteral(" taken out"), joined(without) });
+        // The next element of its kind, right after it.
+        if (e + 1 < elements.size()) {
+            const auto next = std::find_if(elements.cbegin() + e + 1, elements.cend(),
+                                           [&](const WrittenElement &n) { return n.first > element.last; });
+            if (next != elements.cend() && next->tag == element.tag && next->first == element.last + 1) {
+                QList<QByteArray> swapped = lines.mid(0, element.first);
+                swapped += lines.mid(next->first, next->last - next->first + 1);
+                swapped += lines.mid(element.first, element.last - element.first + 1);
+                swapped += lines.mid(next->last + 1);
+                mutations.append({ element.path + QStringLiteral(" after the next"), joined(swapped) });
+            }
+        }
+    }
+    return mutations;
+}
+
+std::unique_ptr<MNDocument> fixturePlan(const QString &name)
+{
+    auto doc = std::make_unique<MNDocument>();
+    if (name == QLatin1String("every kind")) {
+        buildFullPlan(*doc);
+        return doc;
+    }
+    MNViewSettings vs;
+    bool differentVersion = false;
+    bool alignment = false;
+    const QString path = name.startsWith(QLatin1String("samples/"))
+            ? QStringLiteral(MN_SAMPLES_DIR "/") + name.mid(8)
+            : testDataPath(name);
+    if (readPlanFile(*doc, path, vs, differentVersion, alignment) != PlanReadOk)
+        return nullptr;
+    return doc;
+}
+
+} // namespace
+
+class tst_SameContent : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void agreesWithTheWriter_data();
+    void agreesWithTheWriter();
+
+private:
+    std::unique_ptr<MNTestSettings> m_settings;
+};
+
+void tst_SameContent::initTestCase()
+{
+    m_settings = std::make_unique<MNTestSettings>();
+}
+
+void tst_SameContent::agreesWithTheWriter_data()
+{
+    QTest::addColumn<QString>("plan");
+    QTest::newRow("every element kind") << QStringLiteral("every kind");
+    QTest::newRow("stationery design") << QStringLiteral("plans/stationery_v23.mn");
+    QTest::newRow("sample wedding") << QStringLiteral("samples/wedding-120.mn");
+}
+
+void tst_SameContent::agreesWithTheWriter()
+{
+    QFETCH(QString, plan);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    std::unique_ptr<MNDocument> fixture = fixturePlan(plan);
+    QVERIFY(fixture);
+    // The plan as a file holds it: read from what the writer wrote.
+    std::unique_ptr<MNDocument> original = readText(contentText(*fixture), folder.path());
+    QVERIFY(original);
+    const QByteArray originalText = contentText(*original);
+    QVERIFY(original->sameContent(*original));
+
+    const QList<ContentMutation> mutations = mutationsOf(originalText);
+    QVERIFY(mutations.size() > 50);
+    QStringList wrong;
+    int changed = 0;
+    for (const ContentMutation &mutation : mutations) {
+        std::unique_ptr<MNDocument> other = readText(mutation.text, folder.path());
+        if (!other)
+            continue;
+        const QByteArray otherText = contentText(*other);
+        const bool writtenDiffers = otherText != originalText;
+        if (qEnvironmentVariableIsSet("MN_DEBUG_ORACLE") && writtenDiffers == original->sameContent(*other)) {
+            const QList<QByteArray> a = originalText.split('\n');
+            const QList<QByteArray> b = otherText.split('\n');
+            for (int i = 0; i < qMin(a.size(), b.size()); ++i)
+                if (a.at(i) != b.at(i)) { qWarning("%s\n%s\n%s", qPrintable(mutation.where), a.at(i).left(300).constData(), b.at(i).left(300).constData()); break; }
+        }
+        changed += writtenDiffers ? 1 : 0;
+        const bool comparedDiffers = !original->sameContent(*other);
+        if (comparedDiffers != writtenDiffers || comparedDiffers != !other->sameContent(*original))
+            wrong.append(QStringLiteral("%1: written %2, compared %3")
+                                 .arg(mutation.where,
+                                      writtenDiffers ? QStringLiteral("differs")
+                                                     : QStringLiteral("the same"),
+                                      comparedDiffers ? QStringLiteral("different")
+                                                      : QStringLiteral("the same")));
+    }
+    // Most changes must be changes, or the test proves nothing.
+    QVERIFY2(changed > mutations.size() / 2, qPrintable(QString::number(changed)));
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.mid(0, 60).join(QLatin1Char('\n'))));
+}
+
+MN_TEST_MAIN(tst_SameContent)
+#include "tst_samecontent.moc"

@@ -1,0 +1,495 @@
+// The plan's history and its mark, decided by content, without a window.
+#include "mndocument.h"
+#include "mngroup.h"
+#include "mnguest.h"
+#include "mnguestproperty.h"
+#include "mnplanbuilder.h"
+#include "mnstationerydocument.h"
+#include "mnstationeryitems.h"
+#include "mntestsupport.h"
+#include "mnundostack.h"
+#include "mnvisualizationcolours.h"
+#include "mntestmain.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+class tst_UndoStack : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void oneCommandIsOneStep();
+    void commandsThatChangeNothingTakeNoStep_data();
+    void commandsThatChangeNothingTakeNoStep();
+    void elevenChangesKeepTenSnapshots();
+    void changeAfterUndoDropsTheStatesUndone();
+    void restoreSignalsInOrder_data();
+    void restoreSignalsInOrder();
+    void restoreKeepsPathAndIdentity();
+    void markFollowsTheSavedState_data();
+    void markFollowsTheSavedState();
+    void revertedCommandLeavesNothing();
+    void recoveredPlanStaysMarked();
+    void contentOfDesignAndColours_data();
+    void contentOfDesignAndColours();
+
+private:
+    static void addGuest(MNDocument &document, const QString &firstName);
+    static void command(MNUndoStack &stack, const QString &label,
+                        const std::function<void()> &change);
+
+    std::unique_ptr<MNTestSettings> m_settings;
+};
+
+void tst_UndoStack::init()
+{
+    m_settings = std::make_unique<MNTestSettings>();
+}
+
+void tst_UndoStack::cleanup()
+{
+    m_settings.reset();
+}
+
+void tst_UndoStack::addGuest(MNDocument &document, const QString &firstName)
+{
+    MNPlanBuilder(document).guest(firstName, QStringLiteral("Smith")).gender(2).add();
+}
+
+void tst_UndoStack::command(MNUndoStack &stack, const QString &label,
+                            const std::function<void()> &change)
+{
+    stack.beginCommand();
+    stack.addCheckpoint(label);
+    change();
+    stack.endCommand();
+}
+
+void tst_UndoStack::oneCommandIsOneStep()
+{
+    MNDocument doc;
+    addGuest(doc, QStringLiteral("Ann"));
+    MNUndoStack stack(&doc);
+    QSignalSpy history(&stack, &MNUndoStack::historyChanged);
+
+    // Two changes and a second name inside one command: one step, the first
+    // name.
+    command(stack, QStringLiteral("Insert guest"), [&] {
+        addGuest(doc, QStringLiteral("Bob"));
+        stack.addCheckpoint(QStringLiteral("Edit guest"));
+        doc.guests().constFirst()->setFirstName(QStringLiteral("Anna"));
+    });
+    QCOMPARE(stack.count(), 1);
+    QCOMPARE(stack.label(0), QStringLiteral("Insert guest"));
+    QCOMPARE(history.count(), 1);
+    QVERIFY(stack.currentStep() != 0);
+
+    QVERIFY(stack.undo());
+    QCOMPARE(doc.guestCount(), 1);
+    QCOMPARE(doc.guests().constFirst()->firstName(), QStringLiteral("Ann"));
+    QVERIFY(!stack.canUndo());
+    QVERIFY(stack.canRedo());
+    QCOMPARE(stack.currentStep(), quint64(0));
+    QVERIFY(stack.redo());
+    QCOMPARE(doc.guestCount(), 2);
+    QCOMPARE(doc.guests().constFirst()->firstName(), QStringLiteral("Anna"));
+    QVERIFY(!stack.canRedo());
+
+    // A change outside every command is a step of its own; the snapshots
+    // stay as they were whatever happens to the live plan.
+    addGuest(doc, QStringLiteral("Carl"));
+    QCOMPARE(stack.count(), 1);
+    QCOMPARE(stack.label(0), QStringLiteral("Change"));
+    QCOMPARE(stack.snapshot(0)->guestCount(), 2);
+}
+
+void tst_UndoStack::commandsThatChangeNothingTakeNoStep_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("nothing") << "none";
+    QTest::newRow("renamed and back") << "back";
+    QTest::newRow("an amount written again in another form") << "amount";
+    QTest::newRow("the same group name") << "samename";
+}
+
+void tst_UndoStack::commandsThatChangeNothingTakeNoStep()
+{
+    QFETCH(QString, change);
+
+    MNDocument doc;
+    doc.setCustomFields({ MNCustomGuestField(MNGuestProperty::Currency, QStringLiteral("Gift"), {},
+                                             QVariant(), QString(), 1.0, 0) },
+                        {}, false);
+    MNGroup *group = doc.addGroup(QString(), MNGroupContact(), QStringLiteral("Smiths"), QString());
+    MNGuest *ann = MNPlanBuilder(doc)
+                           .guest(QStringLiteral("Ann"), QStringLiteral("Smith"))
+                           .customValues({ QStringLiteral("60") })
+                           .add();
+    // A real step first: the checks must look past the newest one.
+    MNUndoStack stack(&doc);
+    command(stack, QStringLiteral("Insert guest"), [&] { addGuest(doc, QStringLiteral("Bob")); });
+    QVERIFY(stack.undo());
+    QVERIFY(stack.redo());
+    QVERIFY(doc.needsSaving());
+
+    command(stack, QStringLiteral("Edit"), [&] {
+        if (change == "back") {
+            ann->setFirstName(QStringLiteral("Anna"));
+            ann->setFirstName(QStringLiteral("Ann"));
+        } else if (change == "amount") {
+            ann->setCustomValue(doc.customField(0), QStringLiteral("60.00"));
+        } else if (change == "samename") {
+            group->setName(QStringLiteral("Smiths"));
+        }
+        doc.noteOutsideChange();
+    });
+    QCOMPARE(stack.count(), 2);
+    QCOMPARE(stack.index(), 0);
+    // The redo list is the one it was: nothing was dropped.
+    QVERIFY(!stack.canRedo());
+    QCOMPARE(stack.label(1), QStringLiteral("Insert guest"));
+    QVERIFY(stack.canUndo());
+}
+
+void tst_UndoStack::elevenChangesKeepTenSnapshots()
+{
+    MNDocument doc;
+    MNUndoStack stack(&doc);
+    for (int change = 1; change <= 11; ++change) {
+        command(stack, QStringLiteral("Change %1").arg(change),
+                [&] { addGuest(doc, QStringLiteral("Guest%1").arg(change)); });
+    }
+    QCOMPARE(stack.count(), MNUndoStack::kMaxSnapshots);
+    QCOMPARE(stack.label(0), QStringLiteral("Change 11"));
+    // The state before the first change is gone.
+    QCOMPARE(stack.label(9), QStringLiteral("Change 2"));
+    QCOMPARE(stack.snapshot(9)->guestCount(), 1);
+
+    int undone = 0;
+    while (stack.undo())
+        ++undone;
+    QCOMPARE(undone, MNUndoStack::kMaxSnapshots);
+    QCOMPARE(doc.guestCount(), 1);
+    int redone = 0;
+    while (stack.redo())
+        ++redone;
+    QCOMPARE(redone, MNUndoStack::kMaxSnapshots);
+    QCOMPARE(doc.guestCount(), 11);
+}
+
+void tst_UndoStack::changeAfterUndoDropsTheStatesUndone()
+{
+    MNDocument doc;
+    MNUndoStack stack(&doc);
+    command(stack, QStringLiteral("A"), [&] { addGuest(doc, QStringLiteral("Ann")); });
+    command(stack, QStringLiteral("B"), [&] { addGuest(doc, QStringLiteral("Bob")); });
+    QVERIFY(stack.undo());
+
+    command(stack, QStringLiteral("C"), [&] { addGuest(doc, QStringLiteral("Carl")); });
+    QCOMPARE(stack.index(), -1);
+    QCOMPARE(stack.count(), 2);
+    QCOMPARE(stack.label(0), QStringLiteral("C"));
+    QCOMPARE(stack.label(1), QStringLiteral("A"));
+    QVERIFY(!stack.canRedo());
+
+    // C goes back to the state after A, then A to the empty plan: no step
+    // between takes nothing back.
+    QVERIFY(stack.undo());
+    QCOMPARE(doc.guestCount(), 1);
+    QVERIFY(stack.undo());
+    QCOMPARE(doc.guestCount(), 0);
+    QVERIFY(!stack.undo());
+}
+
+void tst_UndoStack::restoreSignalsInOrder_data()
+{
+    QTest::addColumn<bool>("redo");
+    QTest::newRow("undo") << false;
+    QTest::newRow("redo") << true;
+}
+
+void tst_UndoStack::restoreSignalsInOrder()
+{
+    QFETCH(bool, redo);
+
+    MNDocument doc;
+    addGuest(doc, QStringLiteral("Ann"));
+    MNUndoStack stack(&doc);
+    command(stack, QStringLiteral("Insert guest"), [&] { addGuest(doc, QStringLiteral("Bob")); });
+    if (redo)
+        QVERIFY(stack.undo());
+
+    QStringList heard;
+    const auto record = [&heard](const char *name) {
+        return [&heard, name] { heard << QLatin1String(name); };
+    };
+    connect(&doc, &MNDocument::eventClear, this, record("eventClear"));
+    connect(&doc, &MNDocument::eventModified, this, record("eventModified"));
+    connect(&doc, &MNDocument::eventRefresh, this, record("eventRefresh"));
+    connect(&doc, &MNDocument::eventEditCustomFields, this, record("eventEditCustomFields"));
+    connect(&doc, &MNDocument::eventScoreChange, this, record("eventScoreChange"));
+    connect(&doc, &MNDocument::eventDocumentNameChange, this, record("eventDocumentNameChange"));
+
+    QVERIFY(redo ? stack.redo() : stack.undo());
+    QCOMPARE(heard,
+             QStringList({ "eventClear", "eventModified", "eventRefresh", "eventEditCustomFields",
+                           "eventScoreChange" }));
+    // Restoring took no step of its own.
+    QCOMPARE(stack.count(), 2);
+}
+
+void tst_UndoStack::restoreKeepsPathAndIdentity()
+{
+    MNDocument doc;
+    doc.setPath(QStringLiteral("/plans/first.msp"));
+    addGuest(doc, QStringLiteral("Ann"));
+    MNUndoStack stack(&doc);
+
+    command(stack, QStringLiteral("Insert guest"), [&] { addGuest(doc, QStringLiteral("Bob")); });
+    // Save As: the plan now belongs to another file, under a new identity.
+    const QString id = QStringLiteral("0123456789A");
+    QVERIFY(doc.id() != id);
+    doc.setId(id);
+    doc.setPath(QStringLiteral("/plans/second.msp"));
+    stack.markSaved();
+    QVERIFY(!doc.needsSaving());
+
+    QVERIFY(stack.undo());
+    QCOMPARE(doc.guestCount(), 1);
+    QCOMPARE(doc.path(), QStringLiteral("/plans/second.msp"));
+    QCOMPARE(doc.id(), id);
+    QVERIFY(doc.needsSaving());
+    QVERIFY(stack.redo());
+    QCOMPARE(doc.path(), QStringLiteral("/plans/second.msp"));
+    QCOMPARE(doc.id(), id);
+    QVERIFY(!doc.needsSaving());
+}
+
+void tst_UndoStack::markFollowsTheSavedState_data()
+{
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("marks");
+
+    // Steps: c a command that changes the plan, n one that changes nothing,
+    // e a change outside every command, a a rename and the rename back in two
+    // commands, v a view choice, w the view choice back, s save, u undo,
+    // r redo. marks: the plan's mark after each step.
+    QTest::newRow("back to the opened plan") << "cu"
+                                             << "10";
+    QTest::newRow("nothing changed") << "nn"
+                                     << "00";
+    QTest::newRow("change, save, undo, redo") << "csur"
+                                              << "1010";
+    QTest::newRow("two changes, save, all the way back and forth") << "ccsuurr"
+                                                                   << "1101110";
+    QTest::newRow("saved between undo steps") << "ccusur"
+                                              << "111010";
+    QTest::newRow("change outside a command after the save") << "cseur"
+                                                             << "10111";
+    QTest::newRow("renamed and named back by hand") << "a"
+                                                    << "0";
+    QTest::newRow("a view choice and back") << "vw"
+                                            << "10";
+    QTest::newRow("a view choice, then undo to the saved content") << "csvu"
+                                                                    << "1011";
+    QTest::newRow("the view choice taken back after undo") << "csvuw"
+                                                          << "10110";
+    QTest::newRow("a view choice saved") << "vsw"
+                                         << "101";
+}
+
+void tst_UndoStack::markFollowsTheSavedState()
+{
+    QFETCH(QString, steps);
+    QFETCH(QString, marks);
+
+    MNDocument doc;
+    addGuest(doc, QStringLiteral("Ann"));
+    QByteArray view = "<view task=\"1\"/>";
+    MNUndoStack stack(&doc);
+    stack.setViewStateSource([&view] { return view; });
+    stack.reset();
+    QVERIFY(!doc.needsSaving());
+    QSignalSpy markChanges(&doc, &MNDocument::eventNeedsSavingChange);
+
+    QString flags;
+    int added = 0;
+    for (const QChar step : steps) {
+        switch (step.toLatin1()) {
+        case 'c':
+            command(stack, QStringLiteral("Insert guest"),
+                    [&] { addGuest(doc, QStringLiteral("Guest%1").arg(++added)); });
+            break;
+        case 'n':
+            command(stack, QStringLiteral("Nothing"), [&] { doc.noteOutsideChange(); });
+            break;
+        case 'e':
+            addGuest(doc, QStringLiteral("Guest%1").arg(++added));
+            break;
+        case 'a': {
+            MNGuest *ann = doc.guests().constFirst();
+            command(stack, QStringLiteral("Rename"), [&] { ann->setFirstName(QStringLiteral("X")); });
+            command(stack, QStringLiteral("Rename"), [&] { ann->setFirstName(QStringLiteral("Ann")); });
+            break;
+        }
+        case 'v':
+            view = "<view task=\"3\"/>";
+            stack.viewStateChanged();
+            break;
+        case 'w':
+            view = "<view task=\"1\"/>";
+            stack.viewStateChanged();
+            break;
+        case 's':
+            stack.markSaved();
+            break;
+        case 'u':
+            QVERIFY(stack.undo());
+            break;
+        case 'r':
+            QVERIFY(stack.redo());
+            break;
+        }
+        flags += doc.needsSaving() ? QLatin1Char('1') : QLatin1Char('0');
+    }
+    QCOMPARE(flags, marks);
+    // The signal tells each change of the mark once.
+    int flips = 0;
+    QChar before = QLatin1Char('0');
+    for (const QChar flag : std::as_const(flags)) {
+        flips += flag != before;
+        before = flag;
+    }
+    QCOMPARE(markChanges.count(), flips);
+}
+
+void tst_UndoStack::revertedCommandLeavesNothing()
+{
+    MNDocument doc;
+    addGuest(doc, QStringLiteral("Ann"));
+    MNUndoStack stack(&doc);
+    command(stack, QStringLiteral("A"), [&] { addGuest(doc, QStringLiteral("Bob")); });
+
+    stack.beginCommand();
+    stack.addCheckpoint(QStringLiteral("Layout tables"));
+    doc.guests().constFirst()->setFirstName(QStringLiteral("Zed"));
+    QVERIFY(stack.revertCommand());
+    stack.endCommand();
+
+    QCOMPARE(doc.guests().constFirst()->firstName(), QStringLiteral("Ann"));
+    QCOMPARE(doc.guestCount(), 2);
+    QCOMPARE(stack.count(), 1);
+    QCOMPARE(stack.label(0), QStringLiteral("A"));
+    QVERIFY(!stack.revertCommand());
+}
+
+void tst_UndoStack::recoveredPlanStaysMarked()
+{
+    MNDocument doc;
+    addGuest(doc, QStringLiteral("Ann"));
+    MNUndoStack stack(&doc);
+    command(stack, QStringLiteral("A"), [&] { addGuest(doc, QStringLiteral("Bob")); });
+    stack.reset();
+    // A backup opened for its plan: the plan's file holds something else.
+    stack.forgetSaved();
+    QVERIFY(doc.needsSaving());
+    command(stack, QStringLiteral("B"), [&] { addGuest(doc, QStringLiteral("Carl")); });
+    QVERIFY(stack.undo());
+    QVERIFY(doc.needsSaving());
+    stack.markSaved();
+    QVERIFY(!doc.needsSaving());
+}
+
+// The stationery design and the colours of values are part of the plan, but
+// not the record the design shows nor what is selected in it.
+void tst_UndoStack::contentOfDesignAndColours_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("step");
+    QTest::newRow("design: start position") << "start" << true;
+    QTest::newRow("design: border") << "border" << true;
+    QTest::newRow("design: text moved") << "move" << true;
+    QTest::newRow("design: text font") << "font" << true;
+    QTest::newRow("design: spot's field") << "spot" << true;
+    QTest::newRow("design: filter") << "filter" << true;
+    QTest::newRow("design: sort") << "sort" << true;
+    QTest::newRow("design: units") << "units" << true;
+    QTest::newRow("design: text moved and back") << "moveBack" << false;
+    QTest::newRow("design: text selected") << "select" << false;
+    QTest::newRow("design: record shown") << "record" << false;
+    QTest::newRow("colours: a value's colour") << "colour" << true;
+    QTest::newRow("colours: one colour more") << "numColours" << true;
+    QTest::newRow("colours: the same colours again") << "sameColours" << false;
+}
+
+void tst_UndoStack::contentOfDesignAndColours()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, step);
+
+    MNDocument doc;
+    addGuest(doc, QStringLiteral("Ann"));
+    MNStationeryDocument &design = doc.stationeryDocument();
+    MNStationeryTextDrawingItem *text = design.addText(10.0, 20.0, QStringLiteral("{first_name}"));
+    MNStationeryColourSpotDrawingItem *spot = design.addColourSpot(30.0, 40.0);
+    spot->setFieldName(QStringLiteral("Meal"));
+    design.setItemsAcross(2);
+    design.setItemsDown(3);
+    MNVisualizationColours colours = doc.visualizationColours();
+    colours.setColours(QStringLiteral("Gender"), QStringLiteral("Female"),
+                       MNColourPair { QColor(Qt::red), QColor(Qt::blue) });
+    doc.setVisualizationColours(colours);
+    MNUndoStack stack(&doc);
+    QVERIFY(!doc.needsSaving());
+
+    command(stack, QStringLiteral("Change"), [&] {
+        if (change == "start") {
+            design.setStartPosition(4);
+        } else if (change == "border") {
+            design.setBorderThickness(2);
+        } else if (change == "move") {
+            text->moveBy(1.0, 0.0);
+        } else if (change == "font") {
+            text->setBold(true);
+        } else if (change == "spot") {
+            spot->setFieldName(QStringLiteral("Gender"));
+        } else if (change == "filter") {
+            design.setFilter(1);
+        } else if (change == "sort") {
+            design.setSortBy(2);
+        } else if (change == "units") {
+            design.setUnits(design.units() == 0 ? 1 : 0);
+        } else if (change == "moveBack") {
+            text->moveBy(1.5, -2.0);
+            text->moveBy(-1.5, 2.0);
+        } else if (change == "select") {
+            text->setSelected(true);
+        } else if (change == "record") {
+            design.setDisplayedRecord(2);
+        } else if (change == "colour") {
+            MNVisualizationColours changed = doc.visualizationColours();
+            changed.setColours(QStringLiteral("Gender"), QStringLiteral("Female"),
+                               MNColourPair { QColor(Qt::green), QColor(Qt::blue) });
+            doc.setVisualizationColours(changed);
+        } else if (change == "numColours") {
+            MNVisualizationColours changed = doc.visualizationColours();
+            changed.setNumColours(QStringLiteral("Gender"), 2);
+            doc.setVisualizationColours(changed);
+        } else if (change == "sameColours") {
+            doc.setVisualizationColours(MNVisualizationColours(doc.visualizationColours()));
+        }
+        doc.noteOutsideChange();
+    });
+
+    QCOMPARE(stack.count(), step ? 1 : 0);
+    QCOMPARE(doc.needsSaving(), step);
+}
+
+MN_TEST_GUILESS_MAIN(tst_UndoStack)
+#include "tst_undostack.moc"
