@@ -95,6 +95,15 @@ MNDocument::MNDocument()
     m_guestChartFont.setPointSize(10);
 
     updateVisualizationColours(false);
+    makeColourKeys();
+}
+
+void MNDocument::makeColourKeys()
+{
+    // Made with the plan, not when first shown: showing a plan changes
+    // nothing in it.
+    floorPlanColourKey();
+    korvelColourKey();
 }
 
 // Every member starts empty and the assignment fills it; the copy's
@@ -139,6 +148,7 @@ MNDocument &MNDocument::operator=(const MNDocument &other)
         m_drawGridSize = other.m_drawGridSize;
         m_snapSize = other.m_snapSize;
         m_units = other.m_units;
+        m_nextZOrder = other.m_nextZOrder;
         m_chairSize = other.m_chairSize;
         m_fpBackgroundImage = other.m_fpBackgroundImage;
         m_printOrientation = other.m_printOrientation;
@@ -348,6 +358,7 @@ void MNDocument::clear(bool complete, bool resetRoom)
     clearTableCache();
     clearAssignmentLookups();
     m_visualizationColours.clear();
+    makeColourKeys();
 
     if (!complete) {
         emit eventClear();

@@ -6,6 +6,7 @@
 #include "mnplanguestnames.h"
 #include "mnplanprescan.h"
 #include "mnplanwriterprivate.h"
+#include "mnundostack.h"
 #include "mnviewsettings.h"
 #include "mnxmlscan.h"
 
@@ -530,6 +531,11 @@ int writePlanFile(MNDocument &doc, const QString &path, const MNViewSettings &vi
         emit doc.eventDocumentNameChange(nativePath);
     }
     emit doc.eventModified();
+    // The plan's file now holds the plan as it is: the mark compares with it.
+    if (!isCopy) {
+        if (MNUndoStack *history = MNUndoStack::of(&doc))
+            history->markSaved();
+    }
     if (notice)
         *notice = written;
     return finish(PlanWriteOk);

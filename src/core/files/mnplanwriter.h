@@ -61,8 +61,8 @@ using MNPlanWriteProgress = std::function<void(int done, int total)>;
 // document's stores and a missing plan identifier is made, whatever the
 // outcome. On success of a save of the plan itself (isCopy false) the plan
 // takes path (native separators) as its path and emits
-// eventDocumentNameChange and eventModified; whoever saves tells the plan's
-// history (MNUndoStack::markSaved). A copy (backup, multi-seating file)
+// eventDocumentNameChange and eventModified, and its history (if any) takes
+// what was written as the saved state (MNUndoStack::markSaved). A copy (backup, multi-seating file)
 // leaves the path alone and emits only eventModified. errorText (optional)
 // receives the system's reason for a failure. notice (optional) receives,
 // after a success, what the file could not keep as the plan has it (a half

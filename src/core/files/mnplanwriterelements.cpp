@@ -876,34 +876,27 @@ void MNPlanWriterPrivate::writeStationery()
 void MNPlanWriterPrivate::writeSelectionFilters()
 {
     TextBlock container = appendTextBlock(QStringLiteral("selection_filters"));
-    // A selection is a set: written once each, in list order, so that the
-    // order the user picked them in is no change.
-    const auto writeSet = [this](MNPlanTextElement &filter, std::vector<int> indexes) {
-        std::sort(indexes.begin(), indexes.end());
-        indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
-        for (const int index : indexes) {
+    MNPlanTextElement guestFilter(QStringLiteral("guest_selection_filter"));
+    for (const MNGuest *guest : m_doc.guestFilter()) {
+        const int index = guestIndex(guest);
+        if (index >= 0) {
             MNPlanTextElement e(QStringLiteral("selected"));
             e.setInt(QStringLiteral("index"), index);
-            filter.appendChild(e);
+            guestFilter.appendChild(e);
         }
-    };
-    MNPlanTextElement guestFilter(QStringLiteral("guest_selection_filter"));
-    std::vector<int> guests;
-    for (const MNGuest *guest : m_doc.guestFilter()) {
-        if (const int index = guestIndex(guest); index >= 0)
-            guests.push_back(index);
         step();
     }
-    writeSet(guestFilter, std::move(guests));
     container.append(guestFilter);
     MNPlanTextElement groupFilter(QStringLiteral("group_selection_filter"));
-    std::vector<int> groups;
     for (const MNGroup *group : m_doc.groupFilter()) {
-        if (const int index = groupIndex(group); index >= 0)
-            groups.push_back(index);
+        const int index = groupIndex(group);
+        if (index >= 0) {
+            MNPlanTextElement e(QStringLiteral("selected"));
+            e.setInt(QStringLiteral("index"), index);
+            groupFilter.appendChild(e);
+        }
         step();
     }
-    writeSet(groupFilter, std::move(groups));
     container.append(groupFilter);
     MNPlanTextElement hidden(QStringLiteral("hidden_checkin_fields"));
     hidden.setStringList(QStringLiteral("value"),

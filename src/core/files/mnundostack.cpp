@@ -74,6 +74,15 @@ void MNUndoStack::addCheckpoint(const QString &label)
         m_pending = true;
 }
 
+void MNUndoStack::continueStep(quint64 step)
+{
+    if (step == 0 || step != currentStep())
+        return;
+    m_continuing = step;
+    if (m_commandDepth == 0)
+        m_pending = true;
+}
+
 void MNUndoStack::onModified()
 {
     // A change outside every command is a command of its own.
@@ -87,12 +96,23 @@ bool MNUndoStack::settle()
         return false;
     m_pending = false;
     const QString label = std::exchange(m_pendingLabel, QString());
+    const quint64 continuing = std::exchange(m_continuing, 0);
     // The content decides, not whether anything said it changed: a table
     // dragged away and back, a dialog's Apply that changed nothing or a value
     // written again in another form is no step.
     if (m_live->sameContent(*m_settled)) {
         deriveMark();
         return false;
+    }
+
+    if (continuing != 0 && continuing == currentStep()) {
+        // The newest step takes this change in: it still starts from the
+        // state before it, and the plan now settles here.
+        m_settled = copyOfLive();
+        m_settledDiffers = settledDiffersFromSaved();
+        deriveMark();
+        emit historyChanged();
+        return true;
     }
 
     // States undone since the last change can no longer be redone, and the
@@ -120,6 +140,7 @@ bool MNUndoStack::revertCommand()
 {
     m_pending = false;
     m_pendingLabel.clear();
+    m_continuing = 0;
     if (m_live->sameContent(*m_settled))
         return false;
     // Nothing to step back to: the settled state is restored as a step would be.
@@ -188,6 +209,7 @@ void MNUndoStack::restore(int position)
     // What the running command changed so far is no part of any state.
     m_pending = false;
     m_pendingLabel.clear();
+    m_continuing = 0;
     const std::shared_ptr<MNDocument> plan = m_snapshots.at(size_t(position)).plan;
     const QScopedValueRollback<bool> restoring(m_restoring, true);
 
@@ -253,6 +275,7 @@ void MNUndoStack::reset()
     m_index = -1;
     m_pending = false;
     m_pendingLabel.clear();
+    m_continuing = 0;
     m_settled = copyOfLive();
     m_saved = m_settled;
     m_savedView = m_viewSource ? m_viewSource() : QByteArray();

@@ -56,6 +56,11 @@ public:
     // command stands). Outside a command it starts one that settle ends: a
     // pane's path over several events (a drag from press to release).
     void addCheckpoint(const QString &label);
+    // The running command (opened as addCheckpoint opens one) carries on
+    // step, when the plan still continues from it: its changes join that
+    // step instead of taking one of their own (names given one by one while
+    // a tool window stays open). Otherwise it is an ordinary command.
+    void continueStep(quint64 step);
     // Where every command ends (endCommand calls it at the outermost end):
     // when the plan's content differs from the state it settled in last, the
     // change becomes one undo step with the command's name, and the mark is
@@ -133,5 +138,6 @@ private:
     bool m_pending = false;
     QString m_pendingLabel;
     quint64 m_nextStep = 1;
+    quint64 m_continuing = 0;
     bool m_restoring = false;
 };

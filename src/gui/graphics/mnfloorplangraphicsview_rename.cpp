@@ -117,10 +117,16 @@ void MNFloorPlanGraphicsView::renameTableAt(const QPoint &viewportPos)
     // The names given while the window stays open are one step, as long as
     // the plan goes on from it: after any other step, or an undo, the next
     // name takes a step of its own.
-    if (m_renameUndoStep == 0 || m_renameUndoStep != shell->currentUndoStep())
+    const bool continuing = m_renameUndoStep != 0 && m_renameUndoStep == shell->currentUndoStep();
+    if (continuing)
+        shell->continueUndoStepFor(doc, m_renameUndoStep);
+    else
         shell->addUndoCheckpointFor(doc, tr("renumber/rename tables"));
-    const quint64 step = shell->currentUndoStep();
+    const quint64 before = shell->currentUndoStep();
     doc->renameTable(table, name);
     shell->settlePlanChangesFor(doc);
-    m_renameUndoStep = shell->currentUndoStep() == step ? step : 0;
+    if (!continuing) {
+        const quint64 after = shell->currentUndoStep();
+        m_renameUndoStep = after != before ? after : 0;
+    }
 }

@@ -18,7 +18,16 @@ void MNShellServices::addUndoCheckpointFor(const MNDocument *document, const QSt
 
 quint64 MNShellServices::currentUndoStep() const
 {
-    return 0;
+    const MNUndoStack *history = MNUndoStack::of(getDocument());
+    return history ? history->currentStep() : 0;
+}
+
+void MNShellServices::continueUndoStepFor(const MNDocument *document, quint64 step)
+{
+    if (document && document == getDocument()) {
+        if (MNUndoStack *history = MNUndoStack::of(document))
+            history->continueStep(step);
+    }
 }
 
 QList<QAction *> MNShellServices::proximityActions() const

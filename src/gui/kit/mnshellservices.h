@@ -133,7 +133,10 @@ public:
     // The identity of the undo step the shell's plan continues from (the
     // newest, while nothing was undone since); 0 when there is none or the
     // shell keeps no steps.
-    virtual quint64 currentUndoStep() const;
+    quint64 currentUndoStep() const;
+    // The next change to document joins the undo step given (see
+    // MNUndoStack::continueStep), when document is the shell's plan.
+    void continueUndoStepFor(const MNDocument *document, quint64 step);
 
     virtual void setProgressPercent(int percent, bool processEvents) = 0;
     virtual void setProgress(int done, int total) = 0;

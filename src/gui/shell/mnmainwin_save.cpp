@@ -279,9 +279,6 @@ int MNMainWinImpl::writePlanWithViewState(const QString &path, bool isCopy, QStr
                           [this](int done, int total) { setProgress(done, total); }, notice);
     if (m_statusBar)
         m_statusBar->setProgress(100);
-    // The plan's file now holds the plan as it is: the mark compares with it.
-    if (code == PlanWriteOk && !isCopy)
-        m_undoStack->markSaved();
     return code;
 }
 

@@ -46,11 +46,6 @@ void MNMainWinImpl::addUndoCheckpoint(const QString &label)
     m_undoStack->addCheckpoint(label);
 }
 
-quint64 MNMainWinImpl::currentUndoStep() const
-{
-    return m_undoStack->currentStep();
-}
-
 void MNMainWinImpl::resetHistory()
 {
     m_undoStack->reset();

@@ -162,7 +162,6 @@ public:
     void addUndoCheckpoint(const QString &label) override;
     // The plan's history (MNUndoStack) decides steps and the mark; these
     // hand it the commands' ends and the view choices.
-    quint64 currentUndoStep() const override;
     // Enabled state and texts of Undo and Redo from the snapshots.
     void updateUndoRedoActions();
     // Drops every step: the plan as it is now, with the panes' view state,

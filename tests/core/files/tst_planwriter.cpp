@@ -872,6 +872,7 @@ void tst_PlanWriter::planTheReaderWouldRefuseIsNotWritten()
     buildPlanAtLimit(doc, kind, over);
     if (QTest::currentTestFailed())
         return;
+    markPlanChanged(&doc);
     // The counts the reader's limits are on, as the file has them.
     const WrittenCounts counts = countWritten(doc);
     if (kind == QLatin1String("elements"))
@@ -959,6 +960,7 @@ void tst_PlanWriter::planPastTheFileSizeIsRefusedWithItsSize()
         doc.setGuestNotes(added, longNote);
     }
     doc.endSignalBlock();
+    markPlanChanged(&doc);
     MNDocument copy(doc);
     const qint64 size = planFileText(copy, MNViewSettings(), savedBy).size();
     QVERIFY(size > MNPlanPrescan::MaxFileBytes);

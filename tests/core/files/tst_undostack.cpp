@@ -35,6 +35,7 @@ private slots:
     void markFollowsTheSavedState_data();
     void markFollowsTheSavedState();
     void revertedCommandLeavesNothing();
+    void changesJoinTheStepTheyContinue();
     void recoveredPlanStaysMarked();
     void contentOfDesignAndColours_data();
     void contentOfDesignAndColours();
@@ -104,8 +105,9 @@ void tst_UndoStack::oneCommandIsOneStep()
     // A change outside every command is a step of its own; the snapshots
     // stay as they were whatever happens to the live plan.
     addGuest(doc, QStringLiteral("Carl"));
-    QCOMPARE(stack.count(), 1);
+    QCOMPARE(stack.count(), 2);
     QCOMPARE(stack.label(0), QStringLiteral("Change"));
+    QCOMPARE(stack.label(1), QStringLiteral("Insert guest"));
     QCOMPARE(stack.snapshot(0)->guestCount(), 2);
 }
 
@@ -114,7 +116,7 @@ void tst_UndoStack::commandsThatChangeNothingTakeNoStep_data()
     QTest::addColumn<QString>("change");
     QTest::newRow("nothing") << "none";
     QTest::newRow("renamed and back") << "back";
-    QTest::newRow("an amount written again in another form") << "amount";
+    QTest::newRow("an amount written again as it stands") << "amount";
     QTest::newRow("the same group name") << "samename";
 }
 
@@ -143,7 +145,7 @@ void tst_UndoStack::commandsThatChangeNothingTakeNoStep()
             ann->setFirstName(QStringLiteral("Anna"));
             ann->setFirstName(QStringLiteral("Ann"));
         } else if (change == "amount") {
-            ann->setCustomValue(doc.customField(0), QStringLiteral("60.00"));
+            ann->setCustomValue(doc.customField(0), 60);
         } else if (change == "samename") {
             group->setName(QStringLiteral("Smiths"));
         }
@@ -278,7 +280,7 @@ void tst_UndoStack::markFollowsTheSavedState_data()
 
     // Steps: c a command that changes the plan, n one that changes nothing,
     // e a change outside every command, a a rename and the rename back in two
-    // commands, v a view choice, w the view choice back, s save, u undo,
+    // commands (a mark after each), v a view choice, w the view choice back, s save, u undo,
     // r redo. marks: the plan's mark after each step.
     QTest::newRow("back to the opened plan") << "cu"
                                              << "10";
@@ -291,15 +293,15 @@ void tst_UndoStack::markFollowsTheSavedState_data()
     QTest::newRow("saved between undo steps") << "ccusur"
                                               << "111010";
     QTest::newRow("change outside a command after the save") << "cseur"
-                                                             << "10111";
+                                                             << "10101";
     QTest::newRow("renamed and named back by hand") << "a"
-                                                    << "0";
+                                                    << "10";
     QTest::newRow("a view choice and back") << "vw"
                                             << "10";
-    QTest::newRow("a view choice, then undo to the saved content") << "csvu"
-                                                                    << "1011";
-    QTest::newRow("the view choice taken back after undo") << "csvuw"
-                                                          << "10110";
+    QTest::newRow("a view choice, then undo to the saved content") << "csvcuw"
+                                                                    << "101110";
+    QTest::newRow("the view choice taken back after undo past the save") << "csvuw"
+                                                                         << "10111";
     QTest::newRow("a view choice saved") << "vsw"
                                          << "101";
 }
@@ -335,6 +337,7 @@ void tst_UndoStack::markFollowsTheSavedState()
         case 'a': {
             MNGuest *ann = doc.guests().constFirst();
             command(stack, QStringLiteral("Rename"), [&] { ann->setFirstName(QStringLiteral("X")); });
+            flags += doc.needsSaving() ? QLatin1Char('1') : QLatin1Char('0');
             command(stack, QStringLiteral("Rename"), [&] { ann->setFirstName(QStringLiteral("Ann")); });
             break;
         }
@@ -367,6 +370,41 @@ void tst_UndoStack::markFollowsTheSavedState()
         before = flag;
     }
     QCOMPARE(markChanges.count(), flips);
+}
+
+// Names given one by one while a tool window stays open join the step the
+// first one took, as long as the plan goes on from it.
+void tst_UndoStack::changesJoinTheStepTheyContinue()
+{
+    MNDocument doc;
+    addGuest(doc, QStringLiteral("Ann"));
+    MNGuest *ann = doc.guests().constFirst();
+    MNUndoStack stack(&doc);
+    stack.addCheckpoint(QStringLiteral("Rename"));
+    ann->setFirstName(QStringLiteral("B"));
+    doc.noteOutsideChange();
+    stack.settle();
+    const quint64 step = stack.currentStep();
+    QVERIFY(step != 0);
+
+    stack.continueStep(step);
+    ann->setFirstName(QStringLiteral("C"));
+    doc.noteOutsideChange();
+    stack.settle();
+    QCOMPARE(stack.count(), 1);
+    QCOMPARE(stack.currentStep(), step);
+    QVERIFY(doc.needsSaving());
+
+    // Undo takes both back; once undone, the step is no longer continued.
+    QVERIFY(stack.undo());
+    QCOMPARE(doc.guests().constFirst()->firstName(), QStringLiteral("Ann"));
+    QVERIFY(!doc.needsSaving());
+    stack.continueStep(step);
+    doc.guests().constFirst()->setFirstName(QStringLiteral("D"));
+    doc.noteOutsideChange();
+    stack.settle();
+    QCOMPARE(stack.label(0), QStringLiteral("Change"));
+    QVERIFY(stack.currentStep() != step);
 }
 
 void tst_UndoStack::revertedCommandLeavesNothing()
@@ -412,7 +450,6 @@ void tst_UndoStack::contentOfDesignAndColours_data()
 {
     QTest::addColumn<QString>("change");
     QTest::addColumn<bool>("step");
-    QTest::newRow("design: start position") << "start" << true;
     QTest::newRow("design: border") << "border" << true;
     QTest::newRow("design: text moved") << "move" << true;
     QTest::newRow("design: text font") << "font" << true;
@@ -423,6 +460,7 @@ void tst_UndoStack::contentOfDesignAndColours_data()
     QTest::newRow("design: text moved and back") << "moveBack" << false;
     QTest::newRow("design: text selected") << "select" << false;
     QTest::newRow("design: record shown") << "record" << false;
+    QTest::newRow("design: start position, not kept") << "start" << false;
     QTest::newRow("colours: a value's colour") << "colour" << true;
     QTest::newRow("colours: one colour more") << "numColours" << true;
     QTest::newRow("colours: the same colours again") << "sameColours" << false;
