@@ -600,7 +600,8 @@ void TestAutoAssign::noBetterSeatingAppliesNothing()
     QCOMPARE(doc.totalScore(), score);
     QCOMPARE(refresh.count(), 1);
     QVERIFY(modified.count() >= 1);
-    QVERIFY(doc.needsSaving());
+    // The plan is as it was: nothing to save.
+    QVERIFY(!doc.needsSaving());
 }
 
 void TestAutoAssign::lockedAndBarredGuests_data()

@@ -431,6 +431,7 @@ void tst_Appearance::colourSettersChangeOnlyWhatDiffers()
     const QColor changed(12, 34, 56, 78);
     for (const Setter &setter : setters) {
         MNDocument doc;
+        markPlanSaved(&doc);
         QSignalSpy modified(&doc, &MNDocument::eventModified);
         const QColor current = setter.get(doc);
         QVERIFY2(!(doc.*setter.set)(current), setter.name);
@@ -529,6 +530,7 @@ void tst_Appearance::otherSettersChangeOnlyWhatDiffers()
     };
     for (const Setter &setter : setters) {
         MNDocument doc;
+        markPlanSaved(&doc);
         QSignalSpy modified(&doc, &MNDocument::eventModified);
         setter.keep(doc);
         QVERIFY2(!doc.needsSaving() && modified.isEmpty(), setter.name);
@@ -560,6 +562,7 @@ void tst_Appearance::titlesAndFootersNeedSaving()
     };
     for (const auto &change : changes) {
         MNDocument doc;
+        markPlanSaved(&doc);
         QSignalSpy modified(&doc, &MNDocument::eventModified);
         change(doc);
         QVERIFY(doc.needsSaving());
@@ -595,12 +598,13 @@ void tst_Appearance::setUnits()
 
     m_doc->setUnits(MNUnitFeet);
     QCOMPARE(m_doc->units(), int(MNUnitFeet));
-    QCOMPARE(log.names, (QStringList { "units", "modified" }));
+    QCOMPARE(log.names, (QStringList { "units", "needsSaving", "modified" }));
     QVERIFY(m_doc->needsSaving());
 }
 
 void tst_Appearance::setDimensions()
 {
+    markPlanSaved(m_doc.get());
     QSignalSpy modified(m_doc.get(), &MNDocument::eventModified);
     const double chair = m_doc->chairSize(MNUnitMetres);
     m_doc->setDimensions(MNUnitMetres, 20.0, 20.0, chair, true, false, false, 1, 0.5);
@@ -666,7 +670,7 @@ void tst_Appearance::setObjectPosition()
     // A table with guests among other tables: who sits near whom may change.
     m_doc->setObjectPosition(plan.roundTable, 2900, 3000);
     QCOMPARE(plan.roundTable->position(), QPointF(2900, 3000));
-    QCOMPARE(log.names, (QStringList { "score", "modified" }));
+    QCOMPARE(log.names, (QStringList { "score", "needsSaving", "modified" }));
     QVERIFY(m_doc->needsSaving());
     QCOMPARE(m_doc->nearbyTables(empty), (QList<MNTable *> { plan.roundTable }));
 
@@ -779,7 +783,7 @@ void tst_Appearance::setTableOrder()
 
     if (accepted) {
         QCOMPARE(m_doc->tables(), wanted);
-        QCOMPARE(log.names, (QStringList { "reorder", "modified" }));
+        QCOMPARE(log.names, (QStringList { "reorder", "needsSaving", "modified" }));
         QVERIFY(m_doc->needsSaving());
     } else {
         QCOMPARE(m_doc->tables(), tables.mid(0, 3));
@@ -855,12 +859,12 @@ void tst_Appearance::filtersAndVisualizationColours()
     QVERIFY(!m_doc->needsSaving());
 
     m_doc->setGuestFilter({ plan.guests.at(1) });
-    QCOMPARE(log.names, QStringList { "modified" });
+    QCOMPARE(log.names, (QStringList { "needsSaving", "modified" }));
     QVERIFY(m_doc->needsSaving());
     m_doc->setGuestFilter({ plan.guests.at(1) });
-    QCOMPARE(log.names, QStringList { "modified" });
+    QCOMPARE(log.names, (QStringList { "needsSaving", "modified" }));
     m_doc->setGroupFilter({ plan.groups.at(0) });
-    QCOMPARE(log.names, (QStringList { "modified", "modified" }));
+    QCOMPARE(log.names, (QStringList { "needsSaving", "modified", "modified" }));
     QCOMPARE(m_doc->groupFilter(), QList<MNGroup *> { plan.groups.at(0) });
 
     markPlanSaved(m_doc.get());
@@ -869,7 +873,7 @@ void tst_Appearance::filtersAndVisualizationColours()
     colours.setColours(QStringLiteral("Gender"), QStringLiteral("Male"),
                        MNColourPair { Qt::cyan, Qt::cyan });
     m_doc->setVisualizationColours(colours);
-    QCOMPARE(log.names, (QStringList { "viz", "modified" }));
+    QCOMPARE(log.names, (QStringList { "viz", "needsSaving", "modified" }));
     QVERIFY(m_doc->needsSaving());
     QCOMPARE(m_doc->visualizationColoursForGuest(QStringLiteral("Gender"), plan.guests.at(1)),
              QList<QColor> { QColor(Qt::cyan) });

@@ -237,8 +237,9 @@ void TestCleanup::moveTable()
     QCOMPARE(m_doc->tables(), QList<MNTable *>({ third, first, second }));
     QCOMPARE(moves, (QList<QPair<MNTable *, MNTable *>> { { third, first } }));
     QCOMPARE(log.names,
-             QStringList(
-                     { QStringLiteral("eventReorder2Tables"), QStringLiteral("eventModified") }));
+             QStringList({ QStringLiteral("eventReorder2Tables"),
+                           QStringLiteral("eventNeedsSavingChange"),
+                           QStringLiteral("eventModified") }));
     QVERIFY(m_doc->needsSaving());
 
     // Moving down: the next table goes before it.
@@ -296,7 +297,9 @@ void TestCleanup::eventInfoAndFixedCost()
     QCOMPARE(m_doc->eventDate(), date);
     QCOMPARE(m_doc->eventNotes(), QStringLiteral("Line 1\nLine 2"));
     QCOMPARE(log.names,
-             QStringList({ QStringLiteral("eventInfoChanged"), QStringLiteral("eventModified") }));
+             QStringList({ QStringLiteral("eventInfoChanged"),
+                           QStringLiteral("eventNeedsSavingChange"),
+                           QStringLiteral("eventModified") }));
     QVERIFY(m_doc->needsSaving());
 
     log.names.clear();
@@ -326,14 +329,18 @@ void TestCleanup::rotation()
     m_doc->floorPlanObjectEdited(wall, 90);
     QCOMPARE(wall->angle(), 90);
     QCOMPARE(log.names, QStringList { QStringLiteral("eventModified") });
-    QVERIFY(m_doc->needsSaving());
+    // The plan file keeps no angle for a wall: nothing to save.
+    QVERIFY(!m_doc->needsSaving());
 
     log.names.clear();
     m_doc->floorPlanObjectEdited(table, 45);
     m_doc->floorPlanObjectEdited(text, 180);
     QCOMPARE(log.names,
-             QStringList({ QStringLiteral("eventEditTables"), QStringLiteral("eventModified"),
-                           QStringLiteral("eventEditText"), QStringLiteral("eventModified") }));
+             QStringList({ QStringLiteral("eventEditTables"),
+                           QStringLiteral("eventNeedsSavingChange"),
+                           QStringLiteral("eventModified"), QStringLiteral("eventEditText"),
+                           QStringLiteral("eventModified") }));
+    QVERIFY(m_doc->needsSaving());
 
     // The same angle, a null object and another plan's object: nothing.
     log.names.clear();
@@ -364,7 +371,9 @@ void TestCleanup::backgroundImage()
     QVERIFY(stored.constrained);
     // Saved with the plan, so the plan needs saving.
     QVERIFY(m_doc->needsSaving());
-    QCOMPARE(log.names, QStringList { QStringLiteral("eventModified") });
+    QCOMPARE(log.names,
+             QStringList({ QStringLiteral("eventNeedsSavingChange"),
+                           QStringLiteral("eventModified") }));
 
     log.names.clear();
     m_doc->setFloorPlanBackgroundImage(image);

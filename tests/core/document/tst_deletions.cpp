@@ -329,7 +329,8 @@ void tst_Deletions::deleteNoGuests()
 
     QCOMPARE(log.names, QStringList({ "score", "afterGuest", "editGroups", "modified" }));
     QCOMPARE(log.arguments<QList<MNGroup *>>("editGroups"), QList<QList<MNGroup *>> { {} });
-    QVERIFY(m_doc->needsSaving());
+    // Nothing deleted: nothing to save.
+    QVERIFY(!m_doc->needsSaving());
     QCOMPARE(m_doc->guestCount(), 8);
 }
 

@@ -156,13 +156,15 @@ void tst_DocumentAdd::cleanup()
 void tst_DocumentAdd::addGroup()
 {
     MNDocument doc;
+    markPlanSaved(&doc);
     MNSignalLog log(&doc, kSignals);
     const MNGroupContact contact(QStringLiteral("1 High\nStreet "), QString(),
                                  QStringLiteral("York"), QString(), QString(), QString(), QString(),
                                  QString(), QString(), QString());
     MNGroup *group = doc.addGroup(QStringLiteral("G1"), contact, QStringLiteral(" The\nSmiths "),
                                   QStringLiteral("line 1\nline 2"));
-    QCOMPARE(log.names, (QStringList { QStringLiteral("newGroup"), QStringLiteral("modified") }));
+    QCOMPARE(log.names, (QStringList { QStringLiteral("newGroup"), QStringLiteral("needsSaving"),
+                                       QStringLiteral("modified") }));
     QCOMPARE(doc.groups(), QList<MNGroup *> { group });
     QCOMPARE(group->id(), QStringLiteral("G1"));
     QCOMPARE(group->name(), QStringLiteral("The Smiths"));
@@ -203,7 +205,8 @@ void tst_DocumentAdd::addGuest()
             QStringLiteral("Nuts\n"), contact, values, group, false);
 
     // The guest joins its group last, without a group edit signal.
-    QCOMPARE(log.names, (QStringList { QStringLiteral("newGuest"), QStringLiteral("modified") }));
+    QCOMPARE(log.names, (QStringList { QStringLiteral("newGuest"), QStringLiteral("needsSaving"),
+                                       QStringLiteral("modified") }));
     QCOMPARE(doc.guests(), (QList<MNGuest *> { first, guest }));
     QCOMPARE(group->guests(), (QList<MNGuest *> { first, guest }));
     QCOMPARE(guest->group(), group);
@@ -296,9 +299,11 @@ void tst_DocumentAdd::addGuestRescores()
 void tst_DocumentAdd::addTable()
 {
     MNDocument doc;
+    markPlanSaved(&doc);
     MNSignalLog log(&doc, kSignals);
     MNTable *table = newTable(doc, QStringLiteral(" Top\ntable "), MNTable::Circular, 6);
-    QCOMPARE(log.names, (QStringList { QStringLiteral("newTable"), QStringLiteral("modified") }));
+    QCOMPARE(log.names, (QStringList { QStringLiteral("newTable"), QStringLiteral("needsSaving"),
+                                       QStringLiteral("modified") }));
     QCOMPARE(tablesOf(log), QList<MNTable *> { table });
     QCOMPARE(doc.tables(), QList<MNTable *> { table });
     QCOMPARE(table->name(), QStringLiteral("Top table"));
@@ -383,7 +388,8 @@ void tst_DocumentAdd::addTablesAnnouncedOnce()
     MNSignalLog log(&doc, kSignals);
     doc.addTables({ first, nullptr, second, existing, first });
     QCOMPARE(doc.tables(), (QList<MNTable *> { existing, first, second }));
-    QCOMPARE(log.names, (QStringList { QStringLiteral("refresh"), QStringLiteral("modified") }));
+    QCOMPARE(log.names, (QStringList { QStringLiteral("refresh"), QStringLiteral("needsSaving"),
+                                       QStringLiteral("modified") }));
     QCOMPARE(first->name(), QStringLiteral("Side left"));
     QCOMPARE(doc.seatScoreVectors().value(second).size(), 6);
     QVERIFY(doc.needsSaving());
@@ -515,7 +521,8 @@ void tst_DocumentAdd::addFloorPlanImageWithPictureIndex()
     if (added) {
         QCOMPARE(image->pixmap(), doc.imagePictures().at(index));
         QCOMPARE(log.names,
-                 (QStringList { QStringLiteral("newImage"), QStringLiteral("modified") }));
+                 (QStringList { QStringLiteral("newImage"), QStringLiteral("needsSaving"),
+                                QStringLiteral("modified") }));
     } else {
         QVERIFY(log.names.isEmpty());
         QVERIFY(!doc.needsSaving());
@@ -533,7 +540,8 @@ void tst_DocumentAdd::insertSeat()
     MNSignalLog log(&doc, kSignals);
     QVERIFY(doc.insertSeat(table, 2, false));
     // The table stays: it is changed, never deleted and made again.
-    QCOMPARE(log.names, (QStringList { QStringLiteral("editTables"), QStringLiteral("modified") }));
+    QCOMPARE(log.names, (QStringList { QStringLiteral("editTables"), QStringLiteral("needsSaving"),
+                                       QStringLiteral("modified") }));
     QCOMPARE(tablesOf(log), (QList<MNTable *> { table }));
     QCOMPARE(table->seatCount(), 9);
     QCOMPARE(table->guest(2), nullptr);

@@ -12,6 +12,7 @@
 #include "mnstationeryitems.h"
 #include "mntable.h"
 #include "mntestsupport.h"
+#include "mnundostack.h"
 #include "mnusersettings.h"
 #include "mntestmain.h"
 
@@ -220,18 +221,22 @@ void tst_DocumentLifecycle::clearAnnouncesReset()
         doc.setCustomFields({ selectionField(QStringLiteral("Colour"), 0) }, {}, false);
     doc.setPath(QStringLiteral("/tmp/plan.mnx"));
     const QString oldId = doc.id();
+    markPlanChanged(&doc);
     QVERIFY(doc.needsSaving());
 
     MNSignalLog log(&doc, kLifecycleSignals);
     log.describe = describeLifecycleSignal;
     doc.clear(false, false);
 
+    // The emptied plan is a change like any other: the mark stays until the
+    // new plan's history starts afresh.
     QStringList expected { QStringLiteral("name:"), QStringLiteral("clear") };
     if (withCustomFields)
         expected << QStringLiteral("customFields");
     expected << QStringLiteral("clear") << QStringLiteral("modified");
     QCOMPARE(log.names, expected);
-
+    QVERIFY(doc.needsSaving());
+    MNUndoStack::of(&doc)->reset();
     QVERIFY(!doc.needsSaving());
     QVERIFY(doc.id() != oldId);
     QCOMPARE(doc.id().size(), 11);

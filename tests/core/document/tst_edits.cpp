@@ -14,6 +14,7 @@
 #include "mnsignallog.h"
 #include "mntable.h"
 #include "mntestsupport.h"
+#include "mnundostack.h"
 #include "mntitles.h"
 #include "mnusersettings.h"
 #include "mntestmain.h"
@@ -392,12 +393,21 @@ void tst_Edits::guestSetters()
     markPlanSaved(m_doc.get());
     MNSignalLog log(m_doc.get(), kEditSignals);
 
+    // Said nothing of, the change is taken in where the command making it
+    // ends.
+    MNUndoStack *history = MNUndoStack::of(m_doc.get());
+    history->beginCommand();
     m_doc->setGuestLocked(ann, true, false);
     QVERIFY(ann->isLocked());
-    QVERIFY(m_doc->needsSaving());
     QVERIFY(log.names.isEmpty());
+    history->endCommand();
+    QVERIFY(m_doc->needsSaving());
+    QCOMPARE(log.names, QStringList({ "needsSaving" }));
+    log.names.clear();
+    // Back as saved.
     m_doc->setGuestLocked(ann, false, true);
-    QCOMPARE(log.names, QStringList({ "guests", "modified" }));
+    QCOMPARE(log.names, QStringList({ "guests", "needsSaving", "modified" }));
+    QVERIFY(!m_doc->needsSaving());
 
     log.names.clear();
     m_doc->setGuestLocked(ann, false, true);
@@ -406,7 +416,7 @@ void tst_Edits::guestSetters()
     m_doc->setGuestRsvp(ann, MNGuest::RsvpAccepted);
     m_doc->setGuestRsvp(ann, 42); // no state: taken as unset
     QCOMPARE(ann->rsvp(), int(MNGuest::RsvpUnset));
-    QCOMPARE(log.names, QStringList({ "guests", "modified" }));
+    QCOMPARE(log.names, QStringList({ "guests", "needsSaving", "modified" }));
 
     log.names.clear();
     m_doc->setGuestVip(ann, true);
@@ -792,7 +802,9 @@ void tst_Edits::bulkEditProximities()
     QCOMPARE(m_doc->proximityTable(), before);
 
     m_doc->bulkEditProximities(scope, anyLevel, fromLevel, toLevel, true, false, nullptr, nullptr);
-    QCOMPARE(log.names, QStringList({ "score", "bulk", "modified" }));
+    QCOMPARE(log.names,
+             pairs > 0 ? QStringList({ "score", "bulk", "needsSaving", "modified" })
+                       : QStringList({ "score", "bulk", "modified" }));
     QCOMPARE(m_doc->needsSaving(), pairs > 0);
     QCOMPARE(m_doc->totalScore(), fullEditScore(*m_doc));
     // Applied once, the same edit finds nothing more to change.

@@ -142,7 +142,8 @@ void TestFilling::listOrderForcedTableOrder()
     QVERIFY(!second->guest(2));
 
     // The work itself is silent; only the frame of the run is announced.
-    QCOMPARE(log.names, QStringList({ "eventPrepareAutoLayout", "eventRefresh", "eventModified" }));
+    QCOMPARE(log.names, QStringList({ "eventPrepareAutoLayout", "eventRefresh",
+                                      "eventNeedsSavingChange", "eventModified" }));
     QVERIFY(m_doc->needsSaving());
     QCOMPARE(m_doc->totalScore(), fullRescoreOf());
 

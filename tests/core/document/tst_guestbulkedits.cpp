@@ -11,6 +11,7 @@
 #include "mnplanbuilder.h"
 #include "mnreplacerules.h"
 #include "mnsortlevelrules.h"
+#include "mntestsupport.h"
 #include "mntestmain.h"
 
 #include <QElapsedTimer>
@@ -126,6 +127,7 @@ void TestGuestBulkEdits::deletingAFieldRenumbersValues()
             MNPlanBuilder(doc).guest("Ann", "Smith").customValues({ "a1", "b1", "c1" }).add();
     MNGuest *bob =
             MNPlanBuilder(doc).guest("Bob", "Smith").customValues({ "a2", "b2", "c2" }).add();
+    markPlanSaved(&doc);
 
     const QList<MNCustomFieldRow> rows { rowOf(doc.customField(0)), rowOf(doc.customField(2)) };
     const MNCustomFieldsEdit::Result result = MNCustomFieldsEdit::rebuild(doc, rows);

@@ -13,6 +13,7 @@
 #include "mnsignallog.h"
 #include "mntable.h"
 #include "mntestsupport.h"
+#include "mnundostack.h"
 #include "mnusersettings.h"
 #include "mntestmain.h"
 
@@ -105,6 +106,7 @@ void TestProximityOps::amongGuests()
     const MNPlanFixture plan = buildSmallPlan(*m_doc);
     const QList<MNGuest *> &g = plan.guests;
     m_doc->rescore();
+    markPlanSaved(m_doc.get());
 
     MNSignalLog log(m_doc.get());
     QList<QPair<MNGuest *, MNGuest *>> pairs;
@@ -274,7 +276,11 @@ void TestProximityOps::groupDefaultsNeutralSetting()
            << addPerson(*m_doc, QStringLiteral("Flo"), MNGuest::Female, MNGuest::Adult, couple);
     markPlanSaved(m_doc.get());
 
+    // Quiet: the command that applies them is the change.
+    MNUndoStack *history = MNUndoStack::of(m_doc.get());
+    history->beginCommand();
     m_doc->applyGroupProximityDefaults(guests);
+    history->endCommand();
 
     QCOMPARE(m_doc->proximityCount(), 1);
     QCOMPARE(m_doc->proximity(guests.at(3), guests.at(4)), int(MNGuest::NotNearTo));
@@ -370,6 +376,7 @@ void TestProximityOps::customValue()
     QCOMPARE(log.names,
              QStringList({ QStringLiteral("eventScoreChangeTable"),
                            QStringLiteral("eventScoreChange"), QStringLiteral("eventEditGuests"),
+                           QStringLiteral("eventNeedsSavingChange"),
                            QStringLiteral("eventModified") }));
     QVERIFY(doc.totalScore() != before);
     QCOMPARE(doc.totalScore(), fullProximityRescoreOf(doc));
@@ -400,11 +407,15 @@ void TestProximityOps::customValueWithoutNotify()
     markPlanSaved(m_doc.get());
 
     MNSignalLog log(m_doc.get());
+    MNUndoStack *history = MNUndoStack::of(m_doc.get());
+    history->beginCommand();
     m_doc->setGuestCustomValue(bob, m_doc->customField(0), QVariant(true), false);
 
-    // The caller announces the change, but the value is saved and scored.
+    // The caller announces the change, but the value is saved and scored:
+    // the command making it is a change to save.
     QVERIFY(!log.names.contains(QStringLiteral("eventModified")));
     QVERIFY(!log.names.contains(QStringLiteral("eventEditGuests")));
+    history->endCommand();
     QVERIFY(m_doc->needsSaving());
     QCOMPARE(m_doc->totalScore(), fullProximityRescoreOf(*m_doc));
 }

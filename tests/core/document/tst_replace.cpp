@@ -226,8 +226,9 @@ void TestReplace::modes()
     QCOMPARE(replace.guests, count);
     for (int i = 0; i < guests.size(); ++i)
         QCOMPARE(guests.at(i)->title(), after.at(i));
-    // Even a replacement that changes nothing visible is one to save.
-    QCOMPARE(m_doc->needsSaving(), count > 0);
+    // Counted or not, only a replacement that changes a value is one to
+    // save (an empty text replaced by an empty text counts, changing nothing).
+    QCOMPARE(m_doc->needsSaving(), after != before);
 }
 
 void TestReplace::longValuesAreElided()
@@ -523,6 +524,7 @@ void TestReplace::takeContents()
     scratch.addText(QString(), QStringLiteral("Welcome"), QPointF(), 1.0, 0, QFont(),
                     QColor(Qt::black));
     scratch.setGuestFilter(added);
+    markPlanSaved(m_doc.get());
 
     MNSignalLog log(m_doc.get());
     m_doc->takeContentsOf(scratch);
@@ -540,9 +542,10 @@ void TestReplace::takeContents()
     QCOMPARE(added.at(0)->picture(), olderPicture);
     QVERIFY(m_doc->imagePictures().contains(m_doc->floorPlanImages().first()->pixmap()));
 
-    // Only the refresh, the modification and the score signals.
+    // Only the refresh, the modification, the mark and the score signals.
     for (const QString &name : std::as_const(log.names)) {
         QVERIFY2(name == QLatin1String("eventRefresh") || name == QLatin1String("eventModified")
+                         || name == QLatin1String("eventNeedsSavingChange")
                          || name.startsWith(QLatin1String("eventScoreChange")),
                  qPrintable(name));
     }

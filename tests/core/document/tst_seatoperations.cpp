@@ -218,7 +218,8 @@ void TestSeatOperations::seatAlreadyHeld()
 
     QCOMPARE(placeOf(*m_doc, m_plan.guests.at(1)), QStringLiteral("0:1"));
     QCOMPARE(log.order, QStringList({ "score", "modified" }));
-    QVERIFY(m_doc->needsSaving());
+    // The plan is as it was: no change to save.
+    QVERIFY(!m_doc->needsSaving());
 }
 
 void TestSeatOperations::sameGuestTwice()

@@ -164,10 +164,11 @@ void TestStationeryDesign::copyForUndo()
     QCOMPARE(copy.itemsAcross(), 2);
     QCOMPARE(copy.guides(), 4);
     QCOMPARE(copy.startPosition(), 3);
-    // The view choices stay with the target.
-    QCOMPARE(copy.filter(), 4);
-    QCOMPARE(copy.sortBy(), 0);
-    QCOMPARE(copy.units(), 0);
+    // Filter, sort order and units are written with the design: an undo
+    // step brings them back with it.
+    QCOMPARE(copy.filter(), 3);
+    QCOMPARE(copy.sortBy(), 1);
+    QCOMPARE(copy.units(), 1);
     auto *copiedText = static_cast<MNStationeryTextDrawingItem *>(copy.items().at(0));
     QCOMPARE(copiedText->text(), text->text());
     QCOMPARE(copiedText->rotation(), 90);

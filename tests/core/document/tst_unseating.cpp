@@ -224,6 +224,7 @@ void TestUnseating::unassignTwoAtOneTable()
     MNGuest *bob = m_plan.guests.at(1);
     MNTable *round = m_plan.roundTable;
     m_doc->rescore();
+    markPlanSaved(m_doc.get());
     ChangeLog log(m_doc.get());
 
     m_doc->unassignGuests({ ann, bob }, true, true);
@@ -349,7 +350,8 @@ void TestUnseating::resizeTableSeats()
     QCOMPARE(log.order,
              announced.isEmpty() ? QStringList({ "tables", "modified" })
                                  : QStringList({ "tables", "guests", "modified" }));
-    QVERIFY(m_doc->needsSaving());
+    // The same number of seats leaves the plan as it was.
+    QCOMPARE(m_doc->needsSaving(), newCount != seatCount);
 }
 
 void TestUnseating::resizeRescoresAndRefuses()

@@ -833,6 +833,7 @@ void TestVCardReader::droppedTextDetection()
 
 void TestVCardReader::panesCatchUpOnce()
 {
+    markPlanSaved(m_doc.get());
     MNSignalLog log(m_doc.get());
     QString text;
     for (int i = 0; i < 5; ++i)
