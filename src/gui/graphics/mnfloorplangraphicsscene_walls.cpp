@@ -14,7 +14,8 @@ void MNFloorPlanGraphicsScene::beginWall(const QColor &colour, double thickness,
 {
     cancelWall();
     m_wallBeingDrawn = new MNNewWallGraphicsItem(colour, thickness, restrictAngles, units);
-    m_wallBeingDrawn->setZValue(document()->takeNextZOrder());
+    // Taken only when the wall is made: one given up leaves the plan as it was.
+    m_wallBeingDrawn->setZValue(document()->nextZOrder());
     addItem(m_wallBeingDrawn);
     m_wallBeingDrawn->addPoint(start);
 }
@@ -54,8 +55,8 @@ void MNFloorPlanGraphicsScene::finishWall(const QPointF &end)
                                   convertLength(p.y() - origin.y(), MNUnitPlan, MNUnitMetres)));
         const QColor colour = m_wallBeingDrawn->colour();
         const double thickness = m_wallBeingDrawn->thickness(MNUnitMetres);
-        const double z = m_wallBeingDrawn->zValue();
         cancelWall();
+        const double z = document()->takeNextZOrder();
         MNWall *wall = document()->addWall(newObjectId(), origin, metres, thickness, colour, z);
         if (MNGraphicsItem *item = findWallItem(wall)) {
             clearSelection();

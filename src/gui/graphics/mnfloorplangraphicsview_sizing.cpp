@@ -2,6 +2,7 @@
 // the picture, the feature's real length from the user, and the picture (and
 // on request the room) resized to match.
 #include "mnbackgroundsizingwindow.h"
+#include "mnbusylock.h"
 #include "mndocument.h"
 #include "mnfloorplangraphicsscene.h"
 #include "mnfloorplangraphicsview.h"
@@ -260,6 +261,9 @@ void MNFloorPlanGraphicsView::finishBackgroundImageMeasurement(int direction)
 
 void MNFloorPlanGraphicsView::applyBackgroundImageSize(const QSizeF &metres, bool autoSizeRoom)
 {
+    // The picture and the room it sizes are one step, taken when the click
+    // that measured ends.
+    const MNPlanCommandScope command;
     MNDocument *doc = document();
     MNFloorPlanBackgroundImage image = doc->floorPlanBackgroundImage();
     image.width = metres.width();

@@ -5,6 +5,7 @@
 #include "mncustomvizbuttonswidget.h"
 #include "mntestsupport.h"
 #include "mndocument.h"
+#include "mnfloorplanobjects.h"
 #include "mnfloorplangraphicsscene.h"
 #include "mnfloorplangraphicsview.h"
 #include "mnfloorplangraphicsviewfilterimpl.h"
@@ -14,6 +15,7 @@
 #include "mnseatdisplay.h"
 #include "mnseatgraphicsitem.h"
 #include "mnsharedwidgets.h"
+#include "mnstubshell.h"
 #include "mnshellfixture.h"
 #include "mnsystem.h"
 #include "mntable.h"
@@ -40,6 +42,21 @@ const char *const kHoldDown[] = { "m_lovesButton",   "m_likesButton",
                                   "m_couplesButton", "m_dislikesButton",
                                   "m_hatesButton",   "m_allAffinitiesButton",
                                   "m_clashesButton", "m_criticalClashesButton" };
+
+// Counts the view choices the bar announces: the window derives the plan's
+// mark from them (the bar alone has no view state to compare).
+class ChoiceShell : public MNStubShell
+{
+public:
+    explicit ChoiceShell(MNDocument *document) : m_document(document) { }
+    MNDocument *getDocument() const override { return m_document; }
+    void addUndoCheckpoint(const QString &) override { }
+    void viewChoiceChanged() override { ++choices; }
+    int choices = 0;
+
+private:
+    MNDocument *m_document;
+};
 
 } // namespace
 
@@ -165,6 +182,7 @@ void tst_FloorPlanFilter::seatDisplayRules()
     QFETCH(bool, seats);
     QFETCH(bool, names);
 
+    ChoiceShell shell(m_doc.get());
     MNFloorPlanGraphicsScene *scene = m_view->floorPlanScene();
     button("m_groupsButton")->setChecked(true);
     button("m_ageButton")->setChecked(true);
@@ -172,6 +190,8 @@ void tst_FloorPlanFilter::seatDisplayRules()
         button(name)->setChecked(true);
     QVERIFY(scene->showGroups() && scene->showAge() && scene->showVip() && scene->showRsvp());
 
+    const bool changed = int(scene->seatDisplay()) != seatDisplayModeForComboIndex(position);
+    shell.choices = 0;
     activate(combo("m_seatDisplayCombo"), position);
     QCOMPARE(int(scene->seatDisplay()), seatDisplayModeForComboIndex(position));
     for (const char *name : kColourings) {
@@ -190,7 +210,8 @@ void tst_FloorPlanFilter::seatDisplayRules()
     QCOMPARE(scene->showGroups(), seats);
     QCOMPARE(scene->showAge(), seats);
     QVERIFY(scene->showVip() && scene->showLocked() && scene->showSpecial() && scene->showRsvp());
-    QVERIFY(m_doc->needsSaving());
+    // Saved with the plan's view: announced when it changed.
+    QCOMPARE(shell.choices > 0, changed);
 }
 
 void tst_FloorPlanFilter::comboContents()
@@ -457,6 +478,8 @@ void tst_FloorPlanFilter::customProximitiesFollowEachFieldsOwnValues()
 
 void tst_FloorPlanFilter::storedSettingsChangeNothing()
 {
+    // As in the window: taking the settings over is one command of the plan.
+    ChoiceShell shell(m_doc.get());
     MNFloorPlanGraphicsScene *scene = m_view->floorPlanScene();
     markPlanSaved(m_doc);
     // A plan opened with its colour key hidden gains no key to write back.
@@ -466,11 +489,19 @@ void tst_FloorPlanFilter::storedSettingsChangeNothing()
                                 false, false, false, {});
     QVERIFY(!m_doc->hasFloorPlanColourKey());
     QVERIFY(!m_doc->needsSaving());
+    // A plan written with its key shown holds the key, at its place: showing
+    // it again leaves both as read.
+    MNColourKey *key = m_doc->floorPlanColourKey();
+    key->setPosition(QPointF(700, 400));
+    const double keyZ = key->z();
+    markPlanSaved(m_doc);
     // Gender and meal both stored: neither turns the other off.
     m_filter->applyViewSettings(3, false, true, false, true, false, 8, false, false, true, false, 8,
                                 2, 250, 2.5, true, true, 1.0, 0.5, 1.5, QColor(Qt::red), 40, false,
                                 true, true, true, { false, true });
     QVERIFY(!m_doc->needsSaving());
+    QCOMPARE(key->position(), QPointF(700, 400));
+    QCOMPARE(key->z(), keyZ);
     QVERIFY(button("m_mealButton")->isChecked() && scene->showMeal());
     QVERIFY(scene->showGender());
     QVERIFY(scene->showColourKey());
@@ -532,12 +563,15 @@ void tst_FloorPlanFilter::freezeThroughTheBar()
     MNGraphicsItem *table = scene->findTableItem(m_doc->tables().first());
     auto *freeze = m_filter->findChild<QCheckBox *>(QStringLiteral("m_freezeFloorPlanCheckBox"));
     QVERIFY(freeze->isEnabled());
+    ChoiceShell shell(m_doc.get());
     markPlanSaved(m_doc);
 
     freeze->click();
     QVERIFY(m_view->isFrozen() && m_filter->isFrozen());
     QVERIFY(!table->flags().testFlag(QGraphicsItem::ItemIsMovable));
-    QVERIFY(m_doc->needsSaving());
+    // A view choice, saved with the plan's view: no change of the plan.
+    QVERIFY(shell.choices > 0);
+    QVERIFY(!m_doc->needsSaving());
     freeze->click();
     QVERIFY(!m_view->isFrozen());
     QVERIFY(table->flags().testFlag(QGraphicsItem::ItemIsMovable));
@@ -629,10 +663,11 @@ void tst_FloorPlanFilter::savedDisplayButtonsMarkThePlan()
     QFETCH(QString, buttonName);
     QPushButton *toggle = button(buttonName.toLatin1().constData());
     QVERIFY(toggle->isEnabled());
+    ChoiceShell shell(m_doc.get());
     for (int press = 0; press < 2; ++press) {
-        markPlanSaved(m_doc);
+        shell.choices = 0;
         toggle->click();
-        QVERIFY2(m_doc->needsSaving(), qPrintable(QString::number(press)));
+        QVERIFY2(shell.choices > 0, qPrintable(QString::number(press)));
     }
 }
 

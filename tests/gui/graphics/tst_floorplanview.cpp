@@ -18,6 +18,7 @@
 #include "mntable.h"
 #include "mntablegraphicsitem.h"
 #include "mntestmain.h"
+#include "mnundostack.h"
 #include "mntestsupport.h"
 #include "mnobject.h"
 
@@ -508,16 +509,19 @@ void tst_FloorPlanView::alignOnTheLeftmostRow()
     bar.setView(m_view.get());
     bar.onHorizVertAlignEnabled();
     markPlanSaved(m_doc);
+    const MNUndoStack *history = MNUndoStack::of(m_doc.get());
+    const int steps = history->count();
     m_shell->checkpoints.clear();
     bar.findChild<QPushButton *>(QStringLiteral("m_vertAlignButton"))->click();
     QCOMPARE(m_shell->checkpoints, QStringList { "Align vertical" });
-    QCOMPARE(m_shell->droppedCheckpoints, 1);
+    QCOMPARE(history->count(), steps);
     QVERIFY(!m_doc->needsSaving());
     // Right of C, which stays the leftmost.
     scene->findTableItem(m_a)->setPos(400, 900);
     bar.findChild<QPushButton *>(QStringLiteral("m_horizAlignButton"))->click();
     QCOMPARE(m_shell->checkpoints, QStringList({ "Align vertical", "Align horizontal" }));
     QCOMPARE(m_a->position(), QPointF(400, 700));
+    QCOMPARE(history->count(), steps + 1);
     QVERIFY(m_doc->needsSaving());
 }
 

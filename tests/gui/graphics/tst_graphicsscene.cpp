@@ -342,6 +342,7 @@ void tst_GraphicsScene::changeZRaisesTheTableWithItsSeats()
         seats << seat->zValue();
         labels << seat->textItem()->zValue();
     }
+    markPlanSaved(m_doc);
     round->changeZ(2.0);
     QCOMPARE(round->zValue(), table + 2.0);
     QCOMPARE(m_plan.roundTable->z(), table + 2.0);
@@ -364,6 +365,7 @@ void tst_GraphicsScene::dragStoresEveryMovedTableInOneStep()
         before << table->position();
         m_scene->findTableItem(table)->setSelected(true);
     }
+    markPlanSaved(m_doc);
     // Grab the rectangular table by its top and move everything by (120, 80).
     MNTableGraphicsItem *grabbed = m_scene->findTableItem(m_plan.rectTable);
     const QPointF from = grabbed->pos() + QPointF(0, -10);

@@ -15,6 +15,8 @@
 #include "mnplanbuilder.h"
 #include "mnplanfixture.h"
 #include "mnseatdisplay.h"
+#include "mnfloorplanobjects.h"
+#include "mnstubshell.h"
 #include "mnshellfixture.h"
 #include "mntestmain.h"
 
@@ -25,6 +27,23 @@
 #include <QtTest>
 
 #include <memory>
+
+namespace {
+
+// The window's part in taking a plan's state over: the bar's work is one
+// command of the plan's history.
+class PlanShell : public MNStubShell
+{
+public:
+    explicit PlanShell(MNDocument *document) : m_document(document) { }
+    MNDocument *getDocument() const override { return m_document; }
+    void addUndoCheckpoint(const QString &) override { }
+
+private:
+    MNDocument *m_document;
+};
+
+} // namespace
 
 class tst_FloorPlanFilterState : public QObject
 {
@@ -45,6 +64,13 @@ void tst_FloorPlanFilterState::storedStateComesBack()
               MNCustomGuestField(MNGuestProperty::Selection, QStringLiteral("Side"),
                                  { QStringLiteral("A") }, QVariant(), QString(), 1.0, 1) },
             {}, false);
+    // As read from a file: the fields' values have their colours.
+    doc.updateVisualizationColours(false);
+    // Written with its colour key shown, the plan holds the key at its place.
+    MNColourKey *key = doc.floorPlanColourKey();
+    key->setPosition(QPointF(900, 300));
+    const double keyZ = key->z();
+    PlanShell shell(&doc);
     MNFloorPlanGraphicsView view(nullptr, &doc);
     MNFloorPlanGraphicsViewFilterImpl filter(nullptr, nullptr);
     filter.setView(&view);
@@ -77,6 +103,8 @@ void tst_FloorPlanFilterState::storedStateComesBack()
     applyFloorPlanFilterState(filter, stored);
 
     QVERIFY(!doc.needsSaving());
+    QCOMPARE(key->position(), QPointF(900, 300));
+    QCOMPARE(key->z(), keyZ);
     MNFloorPlanGraphicsScene *scene = view.floorPlanScene();
     QCOMPARE(int(scene->seatDisplay()), 9);
     QCOMPARE(scene->tableDisplay(), 10);

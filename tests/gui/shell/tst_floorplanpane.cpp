@@ -18,6 +18,7 @@
 #include "mntablegraphicsitem.h"
 #include "mnviewsettings.h"
 #include "mntestmain.h"
+#include "mnundostack.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -136,6 +137,8 @@ void tst_FloorPlanPane::viewStateRestoredAndWrittenBack()
     fp.tableSpacingColour = QColor(12, 34, 56);
     fp.tableSpacingTransparency = 40;
     markPlanSaved(window->getDocument());
+    const MNDocument before(*window->getDocument());
+    const int steps = MNUndoStack::of(window->getDocument())->count();
     window->restorePaneViewState(held);
 
     QCOMPARE(scene->nameOrder(), 2);
@@ -151,6 +154,13 @@ void tst_FloorPlanPane::viewStateRestoredAndWrittenBack()
     QVERIFY(!view->showGuideLines());
     const QList<MNTable *> tables = window->getDocument()->tables();
     QVERIFY(!scene->findTableItem(tables.first())->flags().testFlag(QGraphicsItem::ItemIsMovable));
+    // The panes took their choices; the plan is as it was, and no step.
+    QVERIFY(window->getDocument()->sameContent(before));
+    QCOMPARE(MNUndoStack::of(window->getDocument())->count(), steps);
+    // As an open ends: the plan with the view state it brought is the one
+    // read, and the view state gathered again is that one.
+    window->resetHistory();
+    window->viewChoiceChanged();
     QVERIFY(!window->getDocument()->needsSaving());
 
     const QString first = QDir(m_dir.path()).filePath(QStringLiteral("first.mn"));

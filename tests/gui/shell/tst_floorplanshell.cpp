@@ -1230,7 +1230,8 @@ void tst_FloorPlanShell::tableAtTheBackCannotMoveBackAgain()
     QAction *action = window->findChild<QAction *>(QStringLiteral("m_editMoveToBackAction"));
     QVERIFY(action->isEnabled());
     QVERIFY(button->isEnabled());
-    markPlanSaved(doc);
+    // The plan as built is the one opened: no step of its own.
+    window->resetHistory();
     if (fromBar)
         button->click();
     else

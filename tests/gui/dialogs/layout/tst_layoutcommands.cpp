@@ -220,6 +220,8 @@ void tst_LayoutCommands::editorsOnlyForObjectsOfThePlan()
     MNShape *shape = m_document->addShape(newObjectId(), MNShape::Circle, QStringLiteral("Bar"),
                                           QPointF(), 1, QString(), 1, 1, 0, QFont(), Qt::black,
                                           MNGradient(QColor(Qt::white)), Qt::black);
+    // The plan as built is the one opened: no step of its own.
+    m_window->resetHistory();
     QString title;
     onModalDialog<MNShapeDlgImpl>(this, [&title](MNShapeDlgImpl *dialog) {
         title = dialog->windowTitle();
@@ -289,6 +291,7 @@ void tst_LayoutCommands::layoutTablesIsOneUndoStep()
 void tst_LayoutCommands::cancelledLayoutRestoresTableOrder()
 {
     const QList<MNTable *> tables = addTables(3);
+    m_window->resetHistory();
     // Cancelled without a change: no step to undo.
     onModalDialog<MNTableLayoutDialogImpl>(
             this, [](MNTableLayoutDialogImpl *dialog) { dialog->reject(); });
@@ -307,13 +310,14 @@ void tst_LayoutCommands::tableOrderInsideTheLayout_data()
 }
 
 // "Table Order..." inside Layout tables, through the real table order
-// window: after OK the layout is the newest step and takes back the layout
-// alone, the order's step under it the order; after Cancel the order is
-// back, the plan as saved, and no step is left that would undo nothing.
+// window: after OK the layout, with the order chosen in it, is the newest
+// step and its undo takes both back; after Cancel the order is back, the
+// plan as saved, and no step is left that would undo nothing.
 void tst_LayoutCommands::tableOrderInsideTheLayout()
 {
     QFETCH(int, reorders);
     QFETCH(bool, ok);
+    const QList<MNTable *> tables = addTables(3);
     // A step taken before, which must stay.
     onModalDialog<MNTextDlgImpl>(this, [](MNTextDlgImpl *dialog) {
         dialog->findChild<QLineEdit *>(QStringLiteral("m_textEdit"))
@@ -321,7 +325,7 @@ void tst_LayoutCommands::tableOrderInsideTheLayout()
         clickButton(dialog, QStringLiteral("Add"));
     });
     QVERIFY(m_window->insertNewText());
-    const QList<MNTable *> tables = addTables(3);
+    QCOMPARE(undoText(), QStringLiteral("&Undo New floor plan text"));
     markPlanSaved(m_document);
     const auto names = [this] {
         QStringList shown;
@@ -372,14 +376,13 @@ void tst_LayoutCommands::tableOrderInsideTheLayout()
     QVERIFY(xOf(QStringLiteral("2")) < xOf(QStringLiteral("3")));
     QVERIFY(xOf(QStringLiteral("3")) < xOf(QStringLiteral("1")));
     QCOMPARE(undoText(), QStringLiteral("&Undo Layout tables"));
-    undo->trigger();
-    QCOMPARE(names(), QStringList({ "2", "3", "1" }));
-    QCOMPARE(xOf(QStringLiteral("1")), 200.0);
-    QCOMPARE(xOf(QStringLiteral("2")), 500.0);
-    QCOMPARE(undoText(), QStringLiteral("&Undo Re-order tables"));
+    // The order chosen inside is part of the layout's one step: undone with it.
     undo->trigger();
     QCOMPARE(names(), QStringList({ "1", "2", "3" }));
+    QCOMPARE(xOf(QStringLiteral("1")), 200.0);
+    QCOMPARE(xOf(QStringLiteral("2")), 500.0);
     QCOMPARE(undoText(), QStringLiteral("&Undo New floor plan text"));
+    QVERIFY(!m_document->needsSaving());
 }
 
 void tst_LayoutCommands::dialogsFitAtMinimumSize_data()
