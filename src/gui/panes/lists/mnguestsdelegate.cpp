@@ -1,5 +1,6 @@
 #include "mnguestsdelegate.h"
 
+#include "mnbusylock.h"
 #include "mndocument.h"
 #include "mneditablelistview.h"
 #include "mnfiles.h"
@@ -507,6 +508,10 @@ void MNGuestsListViewDelegate::commitCustomField(QWidget *editor, MNGuest *guest
     if (type < MNGuestProperty::YesNo || type > MNGuestProperty::Tags
         || sameAsEditorShowed(type, old, value))
         return;
+    // The new-value prompt is a command of its own: the edit holds one
+    // around it, so that the value it adds and the guest's value are one
+    // step under this name.
+    const MNPlanCommandScope command;
     checkpoint(tr("Edit custom field %1").arg(name));
 
     if (type == MNGuestProperty::Selection) {

@@ -262,6 +262,7 @@ void TestGuestChartView::titleAndFooterTakeOneUndoStepOnOk()
     shell.document = &doc;
     shell.acceptTitle = accept;
     GuestChartPage page(nullptr, &doc, false);
+    markPlanSaved(&doc);
     (title ? page.filter()->titleButton() : page.filter()->footerButton())->click();
     QCOMPARE(shell.undoLabels, undoLabels);
     const MNHeaderFooter &changed = title ? doc.guestChartHeader() : doc.guestChartFooter();

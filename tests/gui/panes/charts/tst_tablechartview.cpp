@@ -3,6 +3,7 @@
 #include "mnstandinview.h"
 #include "mnplanbuilder.h"
 #include "mntablechartview.h"
+#include "mntestsupport.h"
 #include "mntestmain.h"
 #include "mnviewandfilter.h"
 
@@ -78,6 +79,7 @@ void TestTableChartView::titleComesFromThePlan()
     ChartPage page(nullptr, &doc, false);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
+    markPlanSaved(&doc);
     MNHeaderFooter title;
     title.setText(QStringLiteral("Seating <plan>"));
     page.view()->setHeader(title);

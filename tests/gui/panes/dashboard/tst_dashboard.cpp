@@ -15,6 +15,7 @@
 #include "mnpanetabs.h"
 #include "mnprintdlgimpl.h"
 #include "mnshellfixture.h"
+#include "mnstubshell.h"
 #include "mnguest.h"
 #include "mnguestproperty.h"
 #include "mnmessages.h"
@@ -291,6 +292,17 @@ void tst_Dashboard::startsWithFourDonutsBelowTheirLegends()
 void tst_Dashboard::noChartCheckedShowsTheHintOnly()
 {
     makePage();
+    // The window derives the mark from the view state it writes; here the
+    // pane's announcement of the choice is what counts.
+    struct ChoiceShell : MNStubShell
+    {
+        MNDocument *plan = nullptr;
+        int choices = 0;
+        MNDocument *getDocument() const override { return plan; }
+        void addUndoCheckpoint(const QString &) override { }
+        void viewChoiceChanged() override { ++choices; }
+    } shell;
+    shell.plan = m_doc.get();
     for (QCheckBox *box : m_page->filter()->chartCheckBoxes())
         box->setChecked(false);
     MNDashboardView *view = m_page->view();
@@ -301,7 +313,7 @@ void tst_Dashboard::noChartCheckedShowsTheHintOnly()
     QCOMPARE(view->emptyHint(),
              QStringLiteral("Check a chart to display\nClick the 'more' button at top left to "
                             "see the checkboxes"));
-    QVERIFY(m_doc->needsSaving());
+    QVERIFY(shell.choices > 0);
 
     // One chart back: it takes the first cell.
     m_page->filter()->chartCheckBoxes().at(6)->setChecked(true);

@@ -146,6 +146,8 @@ void tst_Delegates::buildWindow()
     for (MNGuest *guest : m_doc->guestList())
         setGuestCustomValues(guest, m_doc->customFields(),
                              { QVariant(0), QVariant(0), QVariant(0), QVariant(false) });
+    // The plan built here is where the history starts.
+    markPlanSaved(m_doc);
     auto *left = m_window->findChild<MNLeftTab *>(QStringLiteral("leftPane"));
     QVERIFY(left);
     left->show();
@@ -341,6 +343,7 @@ void tst_Delegates::newSelectionValueIsAppended()
     MNGuest *ann = m_plan.guests.at(0);
     m_promptAnswer = QStringLiteral("  Both  ");
     answerPrompt();
+    const int before = undoCount();
     QComboBox *shown = nullptr;
     commit(m_guests, ann, 18, [&shown](QWidget *editor) {
         auto *combo = qobject_cast<QComboBox *>(editor);
@@ -357,6 +360,8 @@ void tst_Delegates::newSelectionValueIsAppended()
     QCOMPARE(m_doc->customField(0).allowedValues(), (QStringList { "Bride", "Groom", "Both" }));
     QCOMPARE(ann->customValue(m_doc->customField(0)).toInt(), 2);
     QCOMPARE(m_guests->findGuestItem(ann)->text(18), QStringLiteral("Both"));
+    // The value added and the guest's value are one step.
+    QCOMPARE(undoCount(), before + 1);
     QCOMPARE(newestUndoLabel(), QStringLiteral("Edit custom field Side"));
 }
 
@@ -450,11 +455,12 @@ void tst_Delegates::groupRowIsRenamed()
     delegate->setEditorData(edit, index);
     QCOMPARE(edit->text(), QStringLiteral("Smith"));
     const int before = undoCount();
-    delegate->setModelData(edit, groups->model(), index); // unchanged: still a step
-    QCOMPARE(undoCount(), before + 1);
-    QCOMPARE(newestUndoLabel(), QStringLiteral("Edit group name"));
+    delegate->setModelData(edit, groups->model(), index); // unchanged: no step
+    QCOMPARE(undoCount(), before);
     edit->setText(QStringLiteral("Smythe"));
     delegate->setModelData(edit, groups->model(), index);
+    QCOMPARE(undoCount(), before + 1);
+    QCOMPARE(newestUndoLabel(), QStringLiteral("Edit group name"));
     QCOMPARE(m_plan.groups.at(0)->name(), QStringLiteral("Smythe"));
     QCOMPARE(row->text(0), QStringLiteral("Smythe (2)"));
     delete editor;
@@ -521,8 +527,9 @@ void tst_Delegates::scratchPlanTakesNoUndoStep()
     QCOMPARE(m_window->getActiveView(), active);
 }
 
-// An editor still open when Undo puts the plan back writes nothing into it
-// and takes no step, so Redo finds the step it undid.
+// A cell still being typed in when Undo runs is entered first, as a step of
+// its own, and that step is the one Undo takes back: the editor writes
+// nothing into the plan Undo puts in place, so each Redo finds its step.
 void tst_Delegates::openEditorWritesNothingWhenUndone()
 {
     MNGuest *ann = m_plan.guests.at(0);
@@ -549,13 +556,26 @@ void tst_Delegates::openEditorWritesNothingWhenUndone()
         }
         return nullptr;
     };
-    m_window->findChild<QAction *>(QStringLiteral("m_editUndoAction"))->trigger();
-    QCOMPARE(guestNamed(QStringLiteral("Ann"))->meal(), QString());
-    QCOMPARE(guestNamed(QStringLiteral("Bob"))->lastName(), bobLast);
-    QCOMPARE(undoCount(), steps + 1);
-    m_window->findChild<QAction *>(QStringLiteral("m_editRedoAction"))->trigger();
+    QAction *undo = m_window->findChild<QAction *>(QStringLiteral("m_editUndoAction"));
+    QAction *redo = m_window->findChild<QAction *>(QStringLiteral("m_editRedoAction"));
+    undo->trigger();
     QCOMPARE(guestNamed(QStringLiteral("Ann"))->meal(), QStringLiteral("Soup"));
     QCOMPARE(guestNamed(QStringLiteral("Bob"))->lastName(), bobLast);
+    // The typed name's step, and the state left for Redo.
+    QCOMPARE(undoCount(), steps + 2);
+    auto *history = m_window->findChild<MNUndoStack *>();
+    QCOMPARE(history->label(history->index()), QStringLiteral("Edit guest last name"));
+
+    undo->trigger();
+    QCOMPARE(guestNamed(QStringLiteral("Ann"))->meal(), QString());
+    QCOMPARE(guestNamed(QStringLiteral("Bob"))->lastName(), bobLast);
+    QCOMPARE(undoCount(), steps + 2);
+    redo->trigger();
+    QCOMPARE(guestNamed(QStringLiteral("Ann"))->meal(), QStringLiteral("Soup"));
+    QCOMPARE(guestNamed(QStringLiteral("Bob"))->lastName(), bobLast);
+    redo->trigger();
+    QCOMPARE(guestNamed(QStringLiteral("Bob"))->lastName(), QStringLiteral("Zed"));
+    QVERIFY(!redo->isEnabled());
 }
 
 MN_TEST_MAIN(tst_Delegates)

@@ -130,6 +130,8 @@ void tst_GroupsList::buildInMainWindow()
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     m_plan = m_window->getDocument();
     m_fixture = buildSmallPlan(*m_plan, true);
+    // The plan built with signals blocked is where the history starts.
+    markPlanSaved(m_plan);
     auto *left = m_window->findChild<MNLeftTab *>(QStringLiteral("leftPane"));
     QVERIFY(left);
     left->show();

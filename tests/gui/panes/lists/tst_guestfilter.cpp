@@ -10,6 +10,7 @@
 #include "mnmessages.h"
 #include "mnplanfixture.h"
 #include "mnsharedwidgets.h"
+#include "mnstubshell.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
 #include "mntestmain.h"
@@ -29,6 +30,21 @@ template<class T> T *child(QWidget *parent, const char *name)
 {
     return parent->findChild<T *>(QLatin1String(name));
 }
+
+// Counts the view choices the panes announce over its plan.
+class ChoiceShell : public MNStubShell
+{
+public:
+    explicit ChoiceShell(MNDocument *plan) : m_plan(plan) { }
+    MNDocument *getDocument() const override { return m_plan; }
+    void addUndoCheckpoint(const QString &) override { }
+    void viewChoiceChanged() override { ++choices; }
+
+    int choices = 0;
+
+private:
+    MNDocument *m_plan;
+};
 
 } // namespace
 
@@ -180,18 +196,22 @@ void tst_GuestFilter::modeSwitchesEditing()
 
 void tst_GuestFilter::columnBoxesMarkNeedsSaving()
 {
+    // The window derives the mark from the view state it writes; here the
+    // pane's announcement of the choice is what counts.
+    ChoiceShell shell(m_doc.get());
     QCheckBox *work = child<QCheckBox>(m_bar, "m_workPhoneCheckBox");
     QVERIFY(!work->isChecked());
     work->setChecked(true);
     QVERIFY(!m_list->isColumnHidden(MNGuestsListView::WorkPhoneColumn));
-    QVERIFY(m_doc->needsSaving());
+    QVERIFY(shell.choices > 0);
 
-    markPlanSaved(m_doc);
+    const int announced = shell.choices;
     MNGuestsViewState state = m_bar->viewState();
     state.columnFlags[1] = false; // last
     m_bar->restoreViewState(state);
     QVERIFY(m_list->isColumnHidden(MNGuestsListView::LastColumn));
     QVERIFY(!child<QCheckBox>(m_bar, "m_lastNameCheckBox")->isChecked());
+    QCOMPARE(shell.choices, announced);
     QVERIFY(!m_doc->needsSaving());
 }
 

@@ -180,6 +180,8 @@ void tst_SchematicDnd::buildPlan()
         seat(addGuest(QStringLiteral("Lock %1").arg(i), nullptr), m_eight, i, true);
     m_plan->endSignalBlock();
     m_plan->rescore();
+    // The plan built with signals blocked is where the history starts.
+    markPlanSaved(m_plan);
 
     m_view = std::make_unique<MNSchematicListView>(nullptr, m_plan);
     m_view->resize(700, 900);

@@ -5,6 +5,7 @@
 #include "mnguest.h"
 #include "mnmainwinimpl.h"
 #include "mnmessages.h"
+#include "mnpanetabs.h"
 #include "mnplanfixture.h"
 #include "mnschematicitems.h"
 #include "mnschematiclistview.h"
@@ -18,6 +19,7 @@
 #include "mnviewandfilter.h"
 #include "mntestmain.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -67,6 +69,9 @@ private:
     static void commit(MNSchematicListView *view, QTreeWidgetItem *item, int column,
                        const std::function<void(QWidget *)> &change);
     static void activate(QComboBox *combo, int index);
+    // Works on the window's own Schematic pane from here on: a choice there
+    // is part of the view state the window writes with the plan.
+    void useWindowPane();
     int undoCount() const;
     QString newestUndoLabel() const;
 
@@ -136,6 +141,24 @@ void tst_SchematicFilter::activate(QComboBox *combo, int index)
     emit combo->activated(index);
 }
 
+void tst_SchematicFilter::useWindowPane()
+{
+    auto *top = m_window->findChild<MNTopTab *>(QStringLiteral("topPane"));
+    QVERIFY(top);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    // Guests on the left, the picture panes on top.
+    QAction *task = windowAction(m_window.get(), "m_assignSeatsTaskAction");
+    QVERIFY(task);
+    task->trigger();
+    top->setCurrentWidget(top->getSchematicPane());
+    m_view = top->getSchematicView();
+    m_filter = top->getSchematicFilter();
+    QVERIFY(m_view->isVisible());
+    m_view->updateOnRefresh();
+    markPlanSaved(m_doc);
+}
+
 int tst_SchematicFilter::undoCount() const
 {
     auto *undo = m_window->findChild<MNUndoStack *>();
@@ -191,9 +214,13 @@ void tst_SchematicFilter::nameOrderRewritesRowsAndMarksPlan()
 {
     QFETCH(int, position);
     const int code = MNGuest::nameOrderFromIndex(position);
+    useWindowPane();
+    if (QTest::currentTestFailed())
+        return;
     // Start from another order so that every choice is a change.
     m_filter->setViewState(code == 1 ? 3 : 1, false);
     m_view->collapseAll();
+    markPlanSaved(m_doc);
     QVERIFY(!m_doc->needsSaving());
 
     activate(bar<QComboBox>("m_nameOrderComboBox"), position);
@@ -232,6 +259,9 @@ void tst_SchematicFilter::viewStateFromPlanLeavesPlanUnmarked()
 
 void tst_SchematicFilter::showScoresShowsScoreColumns()
 {
+    useWindowPane();
+    if (QTest::currentTestFailed())
+        return;
     for (int column = MNSchematicListView::FirstScoreColumn;
          column <= MNSchematicListView::LastScoreColumn; ++column)
         QVERIFY(m_view->isColumnHidden(column));

@@ -39,6 +39,7 @@ public:
     void addUndoCheckpoint(const QString &label) override { checkpoints << label; }
     void setActiveView(MNView *view) override { activeViews << view; }
     void checkShowAddTablesBalloonTip() override { ++tableTipChecks; }
+    void viewChoiceChanged() override { ++viewChoices; }
     bool isDialogAvailable(MNShellDialog dialog) const override
     {
         return dialog == MNShellDialog::BulkEditProximities;
@@ -53,6 +54,7 @@ public:
     QList<MNView *> activeViews;
     QList<QPair<MNDocument *, int>> bulkEdits;
     int tableTipChecks = 0;
+    int viewChoices = 0;
 
 private:
     MNDocument *m_document;
@@ -325,11 +327,13 @@ void tst_AffinityView::rowsInNameOrder()
         QCOMPARE(grid()->headerText(Qt::Horizontal, i), rowNames(*grid()).at(i));
 
     const int firstLast = MNGuest::nameOrderToIndex(3);
+    const int choices = m_shell->viewChoices;
     bar()->form()->m_nameOrderComboBox->setCurrentIndex(firstLast);
     emit bar()->form()->m_nameOrderComboBox->activated(firstLast);
     QCOMPARE(grid()->nameOrder(), 3);
     QCOMPARE(rowNames(*grid()), (QStringList{ "Al Baker", "Ann able", "Bob Baker", "zoe Zed" }));
-    QVERIFY(m_doc->needsSaving());
+    // A view choice kept with the plan: the window derives the mark from it.
+    QVERIFY(m_shell->viewChoices > choices);
 }
 
 void tst_AffinityView::emptyPlanGrid()

@@ -54,6 +54,17 @@ public:
     int printerPageWidth() const override { return printerWidth; }
 };
 
+// Counts the view choices the pane announces over its plan.
+class ChoiceShell : public MNStubShell
+{
+public:
+    MNDocument *plan = nullptr;
+    int choices = 0;
+    MNDocument *getDocument() const override { return plan; }
+    void addUndoCheckpoint(const QString &) override { }
+    void viewChoiceChanged() override { ++choices; }
+};
+
 // Offers the multi-plan reports; its chooser answers with the paths set.
 class ChooserShell : public MNStubShell
 {
@@ -457,9 +468,12 @@ void TestStatsView::showReportTakesAnyCode()
 void TestStatsView::choosingATypeMarksThePlan()
 {
     MNPlanBuilder(*m_doc).guest(QStringLiteral("A")).add();
-    markPlanSaved(m_doc);
+    // The window derives the mark from the view state it writes; here the
+    // pane's announcement of the choice is what counts.
+    ChoiceShell shell;
+    shell.plan = m_doc.get();
     choose(2);
-    QVERIFY(m_doc->needsSaving());
+    QVERIFY(shell.choices > 0);
 }
 
 void TestStatsView::copyGivesRichData()

@@ -1487,6 +1487,7 @@ void TestStationeryPane::undoKeepsOnlyThePicturesShown()
     d.appendItem(new MNStationeryUserImageDrawingItem(50, 10, 0, green, 10, 10, true));
     MNStationeryDrawingItem *text = d.addText(20, 30, QStringLiteral("Hello"));
     QCOMPARE(d.imageCount(), 3);
+    markPlanSaved(doc);
 
     pane->designLabel()->selectItem(text);
     auto *del = pane->findChild<QPushButton *>(QStringLiteral("m_delButton"));
@@ -2238,6 +2239,7 @@ void TestStationeryPane::previewBoxesShowWhatThePagesUse()
         d.addText(30, 45, QStringLiteral("Card of {guest_first_name}"));
     };
     addCards(*doc, 2, 3);
+    markPlanSaved(doc);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     // The task that shows the lists beside the top pane.
