@@ -9,6 +9,7 @@
 #include "mnmessages.h"
 #include "mnquickadd.h"
 #include "mnshellservices.h"
+#include "mnundostack.h"
 #include "ui_mnquickinsertguestsdlg.h"
 
 #include <QCoreApplication>
@@ -23,6 +24,9 @@ MNQuickInsertGuestsDlgImpl::MNQuickInsertGuestsDlgImpl(QWidget *parent, MNDocume
 {
     m_ui->setupUi(this);
     setupDialog(true);
+    // Back asks before it throws away edits made in the preview: the
+    // preview's own history tells them from the preview as filled.
+    new MNUndoStack(m_scratch.get(), m_scratch.get());
 
     m_guestsView = new MNGroupsListView(this, m_scratch.get());
     // Locked and RSVP mean nothing before the guests are in the plan.
@@ -119,6 +123,8 @@ void MNQuickInsertGuestsDlgImpl::next()
                 },
                 &groupsWithoutDefaults);
     }
+    if (MNUndoStack *preview = MNUndoStack::of(m_scratch.get()))
+        preview->reset();
     showPage(1);
     if (!groupsWithoutDefaults.isEmpty())
         showWarningMessage(groupsWithoutDefaultsMessage(groupsWithoutDefaults), tr("OK"));

@@ -344,6 +344,7 @@ void tst_FindPlansDlg::saveQuestion()
 
     MNMainWinImpl window;
     buildSmallPlan(*window.getDocument(), false);
+    markPlanChanged(window.getDocument());
     QVERIFY(window.getDocument()->needsSaving());
     const QDir root(m_dir->path());
     makeFile(root, QStringLiteral("plan.mn"));

@@ -10,10 +10,12 @@
 #include "mnguest.h"
 #include "mnguestproperty.h"
 #include "mnmainwinimpl.h"
+#include "mnmodaldialog.h"
 #include "mnplanbuilder.h"
 #include "mnshellfixture.h"
 #include "mnstationerydocument.h"
 #include "mntextlistedit.h"
+#include "mnundostack.h"
 #include "mntestmain.h"
 
 #include <QAction>
@@ -426,6 +428,8 @@ void tst_CustomFieldsDlg::colourSpotsFollowTheEditInOneUndoStep()
     design.addColourSpot(1, 1)->setFieldName("Diet");
     design.addColourSpot(2, 2)->setFieldName("Drink");
     design.addColourSpot(3, 3)->setFieldName("Meal");
+    // The plan as built stands for one just opened: the spots are in it.
+    MNUndoStack::of(m_doc)->reset();
     const QStringList before { "Meal", "Drink", "Diet" };
     QCOMPARE(colourSpotFields(*m_doc), before);
     const QString undoBefore = undoText();
@@ -438,7 +442,10 @@ void tst_CustomFieldsDlg::colourSpotsFollowTheEditInOneUndoStep()
         selectRow(table, deleteRow);
         table->del();
     }
-    dialog.accept();
+    // Run as the window runs it: one command of the plan's history.
+    onModalDialog<MNCustomFieldsDlgImpl>(this,
+                                         [](MNCustomFieldsDlgImpl *shown) { shown->accept(); });
+    dialog.exec();
 
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(colourSpotFields(*m_doc), spots);
@@ -586,7 +593,10 @@ void tst_CustomFieldsDlg::namesFollowTheFieldInOneUndoStep()
         dialog.findChild<QToolButton *>("m_addButton")->click();
         table->item(table->rowCount() - 1, 1)->setText(added);
     }
-    dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    onModalDialog<MNCustomFieldsDlgImpl>(this, [](MNCustomFieldsDlgImpl *shown) {
+        shown->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    });
+    dialog.exec();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(m_shell->messages().texts().isEmpty());
 

@@ -70,6 +70,15 @@ void typeNames(MNGuestDlgImpl &dialog, const QString &first, const QString &last
     w->m_lastNameLineEdit->setText(last);
 }
 
+// Runs the dialog as the window does, its run one command of the plan's
+// history, and presses the button once it shows.
+void runAndPress(QObject *context, MNGuestDlgImpl &dialog, const QString &text)
+{
+    onModalDialog<MNGuestDlgImpl>(context,
+                                  [text](MNGuestDlgImpl *shown) { button(shown, text)->click(); });
+    dialog.exec();
+}
+
 } // namespace
 
 class tst_GuestDlg : public QObject
@@ -158,7 +167,7 @@ void tst_GuestDlg::insertFirstNameOnly()
     MNGuestDlgImpl dialog(m_shell->window(), m_doc);
     typeNames(dialog, QStringLiteral("Ann"), QString());
     QCOMPARE(dialog.groupWidget()->m_groupNameEdit->text(), QStringLiteral("Ann"));
-    button(&dialog, QStringLiteral("Add"))->click();
+    runAndPress(this, dialog, QStringLiteral("Add"));
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(m_doc->guestCount(), 1);
     MNGuest *guest = m_doc->guests().first();
@@ -273,11 +282,18 @@ void tst_GuestDlg::missingExistingGroupRefused()
     emit dialog.groupWidget()->m_newAddGroupComboBox->activated(1);
     typeNames(dialog, QStringLiteral("Bo"), QStringLiteral("Brown"));
     m_doc->renameGroup(group, QStringLiteral("Greens"));
-    QVERIFY(!dialog.apply());
+    const QString undoBefore = undoText();
+    bool applied = true;
+    onModalDialog<MNGuestDlgImpl>(this, [&applied](MNGuestDlgImpl *shown) {
+        applied = shown->apply();
+        shown->reject();
+    });
+    dialog.exec();
+    QVERIFY(!applied);
     QCOMPARE(m_shell->messages().texts(),
              QStringList { QStringLiteral("Group 'Browns' not found.") });
     QCOMPARE(m_doc->guestCount(), 0);
-    QCOMPARE(undoText(), QStringLiteral("&Undo"));
+    QCOMPARE(undoText(), undoBefore);
 }
 
 // Notes that look like markup are loaded as text, so OK gives them back
@@ -292,7 +308,7 @@ void tst_GuestDlg::editKeepsNotesAsTyped()
     QVERIFY(!dialog.isModified());
     dialog.guestWidget()->m_mealCombo->setEditText(QStringLiteral("fish"));
     QVERIFY(dialog.isModified());
-    button(&dialog, QStringLiteral("OK"))->click();
+    runAndPress(this, dialog, QStringLiteral("OK"));
     QCOMPARE(guest->notes(false), notes);
     QCOMPARE(guest->meal(), QStringLiteral("fish"));
     QCOMPARE(undoText(), QStringLiteral("&Undo Edit guest"));
@@ -441,7 +457,7 @@ void tst_GuestDlg::editGroupRenames()
     QVERIFY(!dialog.guestWidget());
     dialog.groupWidget()->m_groupNameEdit->setText(QStringLiteral("The Browns"));
     dialog.groupWidget()->m_cityEdit->setText(QStringLiteral("Leeds"));
-    button(&dialog, QStringLiteral("OK"))->click();
+    runAndPress(this, dialog, QStringLiteral("OK"));
     QCOMPARE(group->name(), QStringLiteral("The Browns"));
     QCOMPARE(group->contact().city(), QStringLiteral("Leeds"));
     QCOMPARE(m_doc->groupMembers(group), QList<MNGuest *> { guest });

@@ -13,6 +13,7 @@
 #include "mnguestwidgetimpl.h"
 #include "mnmainwinimpl.h"
 #include "mnmessages.h"
+#include "mnmodaldialog.h"
 #include "mnnewvaluetyping.h"
 #include "mnnotimerspinbox.h"
 #include "mnobject.h"
@@ -148,7 +149,11 @@ void tst_GuestFamilyDlg::coupleStartsAndFollowsLastName()
     member(dialog, 0)->m_firstNameLineEdit->setText(QStringLiteral("Tom"));
     member(dialog, 1)->m_firstNameLineEdit->setText(QStringLiteral("Ann"));
 
-    QVERIFY(dialog.apply());
+    // Run as the window runs it: one command of the plan's history.
+    onModalDialog<MNGuestFamilyDlgImpl>(
+            this, [](MNGuestFamilyDlgImpl *shown) { addButton(*shown)->click(); });
+    dialog.exec();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(m_doc->guestCount(), 2);
     QCOMPARE(m_doc->groupCount(), 1);
     QCOMPARE(m_doc->groupList().first()->name(), QStringLiteral("Smith couple"));

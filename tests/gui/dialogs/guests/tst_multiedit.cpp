@@ -14,6 +14,7 @@
 #include "mnpixmap.h"
 #include "mnplanbuilder.h"
 #include "mnshellfixture.h"
+#include "mnundostack.h"
 #include "mntestmain.h"
 
 #include <QAction>
@@ -306,6 +307,8 @@ void tst_MultiEdit::emptyMealEntryClearsInOneStep()
     const QList<MNGuest *> three = guests(3);
     three.at(0)->setMeal("Fish");
     three.at(1)->setMeal("Beef");
+    // The plan as built stands for one just opened: the meals are in it.
+    MNUndoStack::of(m_doc)->reset();
     MNMultiEditGuestProperties *menus = m_shell->window()->multiEditGuestProperties();
     auto *meal = m_shell->window()->findChild<QMenu *>("m_editMealMenu");
     menus->updateMealMenu();

@@ -13,6 +13,7 @@
 #include "mnsolidfillpicker.h"
 #include "mnsystem.h"
 #include "mntable.h"
+#include "mnundostack.h"
 #include "mntestmain.h"
 
 #include <QAction>
@@ -83,6 +84,7 @@ private slots:
 
 private:
     QString undoText() const;
+    void startAsOpened();
     MNTable *table(const QString &name, int shape, int across, int down = 0, int across2 = 0,
                    int down2 = 0);
 
@@ -105,6 +107,12 @@ void tst_BulkTableDlgs::cleanup()
 QString tst_BulkTableDlgs::undoText() const
 {
     return m_shell->window()->findChild<QAction *>(QStringLiteral("m_editUndoAction"))->text();
+}
+
+// The plan as built stands for one just opened: no step behind it.
+void tst_BulkTableDlgs::startAsOpened()
+{
+    MNUndoStack::of(m_doc)->reset();
 }
 
 MNTable *tst_BulkTableDlgs::table(const QString &name, int shape, int across, int down, int across2,
@@ -228,6 +236,7 @@ void tst_BulkTableDlgs::colourUnchangedLeavesNoUndoStep()
 {
     MNTable *a = table(QStringLiteral("A"), MNTable::Circular, 8);
     MNTable *b = table(QStringLiteral("B"), MNTable::Circular, 8);
+    startAsOpened();
     QSignalSpy edits(m_doc, &MNDocument::eventEditTables);
     MNEditTableColourDlgImpl dialog(nullptr, m_doc, { a, b }, m_doc->floorPlanTablesColour());
     dialog.accept();
@@ -278,6 +287,7 @@ void tst_BulkTableDlgs::seatsRefusedForLockedGuests()
         MNGuest *guest = MNPlanBuilder(*m_doc).guest(QStringLiteral("L%1").arg(i)).locked().add();
         m_doc->assignGuest(guest, tables.at(i), lockedSeats.at(i), false, true);
     }
+    startAsOpened();
     MNEditTableSeatsDlgImpl dialog(nullptr, m_doc, tables);
     bulkSpin(dialog, "m_seatsTotalSpinBox")->setValue(total);
     dialog.accept();
@@ -314,6 +324,7 @@ void tst_BulkTableDlgs::seatsNeverCutUneditedTables()
                            : table(QStringLiteral("T%1").arg(count), shape, count));
         before << tables.last()->seatCount();
     }
+    startAsOpened();
     MNEditTableSeatsDlgImpl dialog(nullptr, m_doc, tables);
     // The first table's count is shown whole, not capped.
     QCOMPARE(bulkSpin(dialog, "m_seatsTotalSpinBox")->value(), before.first());
@@ -466,6 +477,7 @@ void tst_BulkTableDlgs::sizeRefusals()
             ? table(QStringLiteral("S"), shape, 6, 1, 4, 1)
             : table(QStringLiteral("T"), shape, shape == MNTable::Rectangular ? 4 : 8,
                     shape == MNTable::Rectangular ? 2 : 0);
+    startAsOpened();
     MNEditTableSizeDlgImpl dialog(nullptr, m_doc, { t });
     if (feet) {
         auto *units = bulkField<QComboBox>(dialog, "m_unitsComboBox");
@@ -488,6 +500,7 @@ void tst_BulkTableDlgs::sizeAppliedOnce()
 {
     MNTable *a = table(QStringLiteral("A"), MNTable::Rectangular, 4, 2);
     MNTable *b = table(QStringLiteral("B"), MNTable::Rectangular, 4, 2);
+    startAsOpened();
     {
         MNEditTableSizeDlgImpl dialog(nullptr, m_doc, { a, b });
         QVERIFY(!bulkField<QDoubleSpinBox>(dialog, "m_sizeAcrossSpinBox")->isEnabled());

@@ -9,6 +9,7 @@
 #include "mnshellfixture.h"
 #include "mntable.h"
 #include "mntablegraphicsitem.h"
+#include "mnundostack.h"
 #include "mnusersettings.h"
 #include "mntestmain.h"
 
@@ -60,6 +61,8 @@ void tst_RenameTables::init()
                             .table(QStringLiteral("Old %1").arg(i))
                             .at(300 + 500 * i, 400)
                             .add();
+    // The plan as built stands for one just opened: no step behind it.
+    MNUndoStack::of(m_doc)->reset();
     m_view = std::make_unique<MNFloorPlanGraphicsView>(nullptr, m_doc);
     m_view->resize(800, 600);
     m_view->show();

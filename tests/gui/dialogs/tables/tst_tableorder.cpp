@@ -8,6 +8,7 @@
 #include "mnshellfixture.h"
 #include "mntable.h"
 #include "mntableorderimpl.h"
+#include "mnundostack.h"
 #include "mntestmain.h"
 
 #include <QAction>
@@ -217,7 +218,8 @@ void tst_TableOrder::okWritesTheOrderOnce()
 void tst_TableOrder::okWithTheSameOrderChangesNothing()
 {
     addTables({ "A", "B", "C", "D", "E" });
-    markPlanSaved(m_doc);
+    // The plan as built stands for one just opened: no step behind it.
+    MNUndoStack::of(m_doc)->reset();
     QSignalSpy reordered(m_doc, &MNDocument::eventReorderTables);
     MNTableOrderImpl dialog(nullptr, m_doc);
     // Moves that cancel out.
