@@ -153,7 +153,6 @@ MNDocument &MNDocument::operator=(const MNDocument &other)
         m_fpBackgroundImage = other.m_fpBackgroundImage;
         m_printOrientation = other.m_printOrientation;
         // Written with the plan: a copy that lacked it would differ from it.
-        m_nextZOrder = other.m_nextZOrder;
 
         m_floorPlanLook = other.m_floorPlanLook;
         m_tablePlanLook = other.m_tablePlanLook;
