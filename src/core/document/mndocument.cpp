@@ -152,7 +152,6 @@ MNDocument &MNDocument::operator=(const MNDocument &other)
         m_chairSize = other.m_chairSize;
         m_fpBackgroundImage = other.m_fpBackgroundImage;
         m_printOrientation = other.m_printOrientation;
-        // Written with the plan: a copy that lacked it would differ from it.
 
         m_floorPlanLook = other.m_floorPlanLook;
         m_tablePlanLook = other.m_tablePlanLook;
