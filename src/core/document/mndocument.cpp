@@ -530,7 +530,11 @@ void MNDocument::setCustomFields(const QList<MNCustomGuestField> &fields,
 
 void MNDocument::updateVisualizationColours(bool clearFirst)
 {
-    MNVisualizationColours &colours = m_visualizationColours;
+    updateVisualizationColours(m_visualizationColours, clearFirst);
+}
+
+void MNDocument::updateVisualizationColours(MNVisualizationColours &colours, bool clearFirst) const
+{
     if (clearFirst) {
         colours.clear();
     } else {

@@ -200,6 +200,8 @@ public:
     // Brings the visualisation colours in step with the plan's properties and
     // values; colours already given stay. Emits nothing.
     void updateVisualizationColours(bool clearFirst);
+    // The same for colours (a copy), from this plan's guests and fields.
+    void updateVisualizationColours(MNVisualizationColours &colours, bool clearFirst) const;
     const MNVisualizationColours &visualizationColours() const { return m_visualizationColours; }
     // Metres.
     double roomWidth() const { return m_roomWidth; }

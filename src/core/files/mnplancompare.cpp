@@ -697,8 +697,16 @@ bool MNDocument::sameContent(const MNDocument &otherPlan) const
         || !sameList(m_hiddenCheckinFields, other.m_hiddenCheckinFields))
         return false;
 
-    if (!m_visualizationColours.sameWritten(other.m_visualizationColours))
-        return false;
+    // The writer hands out the colours of values not yet coloured first:
+    // colours handed out since (a colouring shown) are no change.
+    if (!m_visualizationColours.sameWritten(other.m_visualizationColours)) {
+        MNVisualizationColours here = m_visualizationColours;
+        MNVisualizationColours there = other.m_visualizationColours;
+        updateVisualizationColours(here, false);
+        other.updateVisualizationColours(there, false);
+        if (!here.sameWritten(there))
+            return false;
+    }
 
     // The texture store, written last.
     if (m_textures.size() != other.m_textures.size())

@@ -107,7 +107,17 @@ bool MNUndoStack::settle()
 
     if (continuing != 0 && continuing == currentStep()) {
         // The newest step takes this change in: it still starts from the
-        // state before it, and the plan now settles here.
+        // state before it, and the plan now settles here; a step brought
+        // back to where it started is none.
+        const Snapshot &newest = m_snapshots.front();
+        if (m_live->sameContent(*newest.plan)) {
+            m_settled = newest.plan;
+            m_snapshots.erase(m_snapshots.begin());
+            m_settledDiffers = settledDiffersFromSaved();
+            deriveMark();
+            emit historyChanged();
+            return true;
+        }
         m_settled = copyOfLive();
         m_settledDiffers = settledDiffersFromSaved();
         deriveMark();

@@ -106,10 +106,12 @@ bool MNFloorPlanGraphicsView::nudgeSelection(int key, Qt::KeyboardModifiers modi
             && m_nudgeBurst.clock.elapsed() <= nudgeBurstGapMs
             && m_nudgeBurst.undoStep == (shell ? shell->currentUndoStep() : 0)
             && m_nudgeBurst.sceneClears == sceneClears && m_nudgeBurst.objects == objects;
-    if (!sameBurst && shell)
+    if (shell && sameBurst)
+        shell->continueUndoStepFor(doc, m_nudgeBurst.undoStep);
+    else if (shell)
         shell->addUndoCheckpointFor(doc,
                                     QCoreApplication::translate("MNGraphicsItem", "Move item"));
-    const quint64 burstStep = shell ? shell->currentUndoStep() : 0;
+    const quint64 stepBefore = shell ? shell->currentUndoStep() : 0;
 
     // Stored together, so the plan is rescored once per press; exactly where
     // the items stand, as a drag stores them.
@@ -128,10 +130,12 @@ bool MNFloorPlanGraphicsView::nudgeSelection(int key, Qt::KeyboardModifiers modi
     // it was leaves no step, and the next press starts a burst of its own.
     if (shell)
         shell->settlePlanChangesFor(doc);
-    if (shell && shell->currentUndoStep() != burstStep) {
+    const quint64 stepAfter = shell ? shell->currentUndoStep() : 0;
+    const bool burstGoesOn = sameBurst ? stepAfter == stepBefore : stepAfter != stepBefore;
+    if (shell && !burstGoesOn) {
         m_nudgeBurst = NudgeBurst();
     } else {
-        m_nudgeBurst.undoStep = burstStep;
+        m_nudgeBurst.undoStep = stepAfter;
         m_nudgeBurst.sceneClears = sceneClears;
         m_nudgeBurst.objects = objects;
         m_nudgeBurst.clock.start();
