@@ -519,19 +519,30 @@ void MNDocument::setCustomFields(const QList<MNCustomGuestField> &fields,
 
 void MNDocument::updateVisualizationColours(bool clearFirst)
 {
-    MNVisualizationColours &colours = m_visualizationColours;
     if (clearFirst) {
-        colours.clear();
+        m_visualizationColours.clear();
+        fillVisualizationColours(m_visualizationColours);
     } else {
-        // Entries of properties the plan no longer has are dropped.
-        MNVisualizationColours kept;
-        const QStringList names = colours.propertyNames(false, false);
-        for (const QString &name : names) {
-            if (isGuestPropertyName(name))
-                kept.entry(name) = colours.entry(name);
-        }
-        colours = kept;
+        m_visualizationColours = visualizationColoursAsWritten();
     }
+}
+
+MNVisualizationColours MNDocument::visualizationColoursAsWritten() const
+{
+    // Entries of properties the plan no longer has are dropped.
+    MNVisualizationColours kept;
+    MNVisualizationColours colours = m_visualizationColours;
+    const QStringList names = colours.propertyNames(false, false);
+    for (const QString &name : names) {
+        if (isGuestPropertyName(name))
+            kept.entry(name) = colours.entry(name);
+    }
+    fillVisualizationColours(kept);
+    return kept;
+}
+
+void MNDocument::fillVisualizationColours(MNVisualizationColours &colours) const
+{
 
     const QString gender = QStringLiteral("Gender");
     if (!colours.contains(gender)) {

@@ -697,7 +697,11 @@ bool MNDocument::sameContent(const MNDocument &otherPlan) const
         || !sameList(m_hiddenCheckinFields, other.m_hiddenCheckinFields))
         return false;
 
-    if (!m_visualizationColours.sameWritten(other.m_visualizationColours))
+    // The writer gives colours to values that have none yet (the same ones
+    // each time, for the same plan): a plan only one of them was written
+    // from, or shown in a colour key, is no different for that.
+    if (!m_visualizationColours.sameWritten(other.m_visualizationColours)
+        && !visualizationColoursAsWritten().sameWritten(other.visualizationColoursAsWritten()))
         return false;
 
     // The texture store, written last.
