@@ -142,6 +142,8 @@ MNDocument &MNDocument::operator=(const MNDocument &other)
         m_chairSize = other.m_chairSize;
         m_fpBackgroundImage = other.m_fpBackgroundImage;
         m_printOrientation = other.m_printOrientation;
+        // Written with the plan: a copy without it would differ from it.
+        m_nextZOrder = other.m_nextZOrder;
 
         m_floorPlanLook = other.m_floorPlanLook;
         m_tablePlanLook = other.m_tablePlanLook;
