@@ -530,24 +530,30 @@ void MNDocument::setCustomFields(const QList<MNCustomGuestField> &fields,
 
 void MNDocument::updateVisualizationColours(bool clearFirst)
 {
-    updateVisualizationColours(m_visualizationColours, clearFirst);
+    if (clearFirst) {
+        m_visualizationColours.clear();
+        fillVisualizationColours(m_visualizationColours);
+    } else {
+        m_visualizationColours = visualizationColoursAsWritten();
+    }
 }
 
-void MNDocument::updateVisualizationColours(MNVisualizationColours &colours, bool clearFirst) const
+MNVisualizationColours MNDocument::visualizationColoursAsWritten() const
 {
-    if (clearFirst) {
-        colours.clear();
-    } else {
-        // Entries of properties the plan no longer has are dropped.
-        MNVisualizationColours kept;
-        const QStringList names = colours.propertyNames(false, false);
-        for (const QString &name : names) {
-            if (isGuestPropertyName(name))
-                kept.entry(name) = colours.entry(name);
-        }
-        colours = kept;
+    // Entries of properties the plan no longer has are dropped.
+    MNVisualizationColours kept;
+    MNVisualizationColours colours = m_visualizationColours;
+    const QStringList names = colours.propertyNames(false, false);
+    for (const QString &name : names) {
+        if (isGuestPropertyName(name))
+            kept.entry(name) = colours.entry(name);
     }
+    fillVisualizationColours(kept);
+    return kept;
+}
 
+void MNDocument::fillVisualizationColours(MNVisualizationColours &colours) const
+{
     const QString gender = QStringLiteral("Gender");
     if (!colours.contains(gender)) {
         const QList<QColor> defaults { QColor(118, 193, 245), QColor(253, 181, 242),

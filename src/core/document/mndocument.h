@@ -200,8 +200,8 @@ public:
     // Brings the visualisation colours in step with the plan's properties and
     // values; colours already given stay. Emits nothing.
     void updateVisualizationColours(bool clearFirst);
-    // The same for colours (a copy), from this plan's guests and fields.
-    void updateVisualizationColours(MNVisualizationColours &colours, bool clearFirst) const;
+    // The colours as the plan writer writes them: brought in step first.
+    MNVisualizationColours visualizationColoursAsWritten() const;
     const MNVisualizationColours &visualizationColours() const { return m_visualizationColours; }
     // Metres.
     double roomWidth() const { return m_roomWidth; }
@@ -1107,6 +1107,8 @@ private:
     friend class MNUndoStack;
     // Emits eventNeedsSavingChange when the mark changes.
     void setNeedsSaving(bool needsSaving);
+    // Gives every property and value the plan has that has none its colours.
+    void fillVisualizationColours(MNVisualizationColours &colours) const;
 
     // ---- private helpers: deletions ----
     // Announces, unlists and deletes a floor-plan object of one of the lists;
@@ -1120,7 +1122,6 @@ private:
     // ---- private helpers: lifecycle ----
     // Empties every element list and picture store (textures only when asked).
     void deleteElements(bool withTextures);
-    void makeColourKeys();
     void resetScoreCaches();
     MNGuest *createGuest(const QString &id, bool anonymous, const QString &displayName,
                          const QString &title, const QString &firstName, const QString &lastName,

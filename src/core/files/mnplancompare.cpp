@@ -697,16 +697,12 @@ bool MNDocument::sameContent(const MNDocument &otherPlan) const
         || !sameList(m_hiddenCheckinFields, other.m_hiddenCheckinFields))
         return false;
 
-    // The writer hands out the colours of values not yet coloured first:
-    // colours handed out since (a colouring shown) are no change.
-    if (!m_visualizationColours.sameWritten(other.m_visualizationColours)) {
-        MNVisualizationColours here = m_visualizationColours;
-        MNVisualizationColours there = other.m_visualizationColours;
-        updateVisualizationColours(here, false);
-        other.updateVisualizationColours(there, false);
-        if (!here.sameWritten(there))
-            return false;
-    }
+    // The writer gives colours to values that have none yet (the same ones
+    // each time, for the same plan): a plan only one of them was written
+    // from, or shown in a colour key, is no different for that.
+    if (!m_visualizationColours.sameWritten(other.m_visualizationColours)
+        && !visualizationColoursAsWritten().sameWritten(other.visualizationColoursAsWritten()))
+        return false;
 
     // The texture store, written last.
     if (m_textures.size() != other.m_textures.size())

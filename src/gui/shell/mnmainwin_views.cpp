@@ -467,6 +467,9 @@ void MNMainWinImpl::checkIncompatibleRsvp()
             tr("Leave assigned"), tr("Unassign"), QString(), 0);
     if (answer != 1)
         return;
+    // Asked on its own (after an open) as well as within a command: the
+    // unassigning is a step as soon as it is done.
+    const MNPlanCommandScope command;
     addUndoCheckpoint(tr("Unassign guests with incompatible RSVP status"));
     m_document->unassignGuestsWithIncompatibleRsvp();
 }

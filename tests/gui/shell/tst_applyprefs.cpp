@@ -187,6 +187,8 @@ void tst_ApplyPrefs::tableNames()
     // Two tables of one name both follow the pattern.
     addNamedTable(m_document, 0, QStringLiteral("Table 5"));
     addNamedTable(m_document, 0, QStringLiteral("Table 5"));
+    // The plan as built is where the history starts.
+    m_window->resetHistory();
 
     m_shell->messages().answerWith(answer);
     runPreferences([](MNUserSettings *settings) {
@@ -257,6 +259,7 @@ void tst_ApplyPrefs::patternsWithoutTheNumber()
 void tst_ApplyPrefs::cancelAppliesNothing()
 {
     buildSmallPlan(*m_document);
+    m_window->resetHistory();
     const QStringList names = ::tableNames(m_document);
     runPreferences(
             [](MNUserSettings *settings) {
@@ -323,6 +326,8 @@ void tst_ApplyPrefs::displayNames()
     // The last guests were renamed by hand.
     for (int i = 0; i < custom; ++i)
         guests.at(guests.size() - 1 - i)->setDisplayName(QStringLiteral("Custom"));
+    // The plan as built is where the history starts.
+    m_window->resetHistory();
 
     m_shell->messages().answerWith(answer);
     runPreferences([](MNUserSettings *settings) {

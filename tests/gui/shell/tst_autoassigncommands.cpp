@@ -336,6 +336,8 @@ void tst_AutoAssignCommands::refusals()
     if (plan != QLatin1String("unsaved"))
         m_document->setPath(m_home.filePath(QStringLiteral("plan.mn")));
     m_document->rescore();
+    // The plan as built is where the history starts.
+    m_window->resetHistory();
     const QStringList before = seatingOf(*m_document);
 
     if (multiple)
@@ -449,6 +451,7 @@ void tst_AutoAssignCommands::busyRefusesTheRun()
 {
     buildSmallPlan(*m_document);
     m_document->rescore();
+    m_window->resetHistory();
     const QStringList before = seatingOf(*m_document);
     {
         MNBusyLock busy;
@@ -909,7 +912,8 @@ void tst_AutoAssignCommands::multiSeatingWritesNumberedPlans()
     buildSmallPlan(*m_document, false);
     m_document->rescore();
     m_document->setPath(folder.filePath(QStringLiteral("wedding.old.mn")));
-    markPlanSaved(m_document);
+    // The plan as built is the one opened: no step, nothing to save.
+    m_window->resetHistory();
     const QStringList seating = seatingOf(*m_document);
     const QStringList proximities = proximitiesOf(*m_document);
     const int score = m_document->totalScore();

@@ -206,6 +206,8 @@ void tst_EditCommands::init()
     m_plan = buildSmallPlan(*m_document);
     m_view = std::make_unique<ScriptedEditView>(m_document);
     m_window->setActiveView(m_view.get());
+    // The plan as built is where the history starts.
+    m_window->resetHistory();
 }
 
 void tst_EditCommands::cleanup()
@@ -473,6 +475,7 @@ void tst_EditCommands::tableDialogsRunOnTheSelection()
     MNMainWinImpl::setTableSeatsDialogRunner(nullptr);
     MNMainWinImpl::setTableSizeDialogRunner(nullptr);
     m_document->setTablesShape({ m_plan.rectTable }, 0);
+    m_window->resetHistory();
     m_view->tables = { m_plan.roundTable, m_plan.rectTable };
     m_window->updateActionsOnViewChange();
     const auto trigger = [this](const char *action) {
@@ -501,6 +504,7 @@ void tst_EditCommands::tableDialogsRunOnTheSelection()
 void tst_EditCommands::shapeChange()
 {
     m_document->setTablesShape({ m_plan.roundTable }, 10);
+    m_window->resetHistory();
     QSignalSpy edits(m_document, &MNDocument::eventEditTables);
     QAction *oval = m_window->findChild<QAction *>(QStringLiteral("m_editTableShapeToOval"));
 

@@ -133,6 +133,8 @@ void tst_FileSave::startWindow()
     m_window->initialise();
     m_window->setPlansFolder(m_dir.path());
     buildSmallPlan(*m_window->getDocument());
+    // The plan as built is where the history starts; it was never saved.
+    m_window->resetHistory();
     markPlanChanged(m_window->getDocument());
 }
 
@@ -503,8 +505,9 @@ void tst_FileSave::viewStateRestoredAndKept()
     held.guests.columnWidths = { 140, 90, 70 };
     held.schematic.nameOrder = MNGuest::nameOrderFromIndex(2);
     held.schematic.showScore = true;
-    markPlanSaved(m_window->getDocument());
     m_window->restorePaneViewState(held);
+    // As an open does: the plan with the view state it brought is the saved one.
+    markPlanSaved(m_window->getDocument());
 
     QCOMPARE(left->currentWidget(), static_cast<QWidget *>(left->getGroupsPane()));
     QCOMPARE(top->currentWidget(), static_cast<QWidget *>(top->getFloorPlanPane()));

@@ -250,6 +250,8 @@ void tst_Folders::barcodeCheckNeedsABarcodeField()
 
     // Written in capitals, the field still counts.
     document->stationeryDocument().appendItem(TextItem(QStringLiteral("{GUEST_BARCODE_ID}")));
+    // The design as it is now is the saved one: the check itself changes nothing.
+    markPlanSaved(document);
     m_window->checkStationeryBarcodeIds();
     QCOMPARE(m_shell->messages().texts().size(), 1);
     QVERIFY(!document->needsSaving());

@@ -201,7 +201,8 @@ void tst_ImportCommands::droppedDataIsPosted()
 void tst_ImportCommands::twoVCardFilesMakeOneUndoStep()
 {
     MNPlanBuilder(document()).guest(QStringLiteral("Old"), QStringLiteral("Guest")).add();
-    markPlanSaved(document());
+    // The plan as built is where the history starts.
+    window()->resetHistory();
     const QString first = writeFile(QStringLiteral("a.vcf"),
                                     (importCard(QStringLiteral("Ann"), QStringLiteral("Smith"),
                                                 QStringLiteral("Family"))
@@ -441,7 +442,9 @@ void tst_ImportCommands::fileImportTakesTheUndoStepBeforeTheWizard()
         wizard->reject();
     });
     window()->findChild<QAction *>(QStringLiteral("m_fileImportAction"))->trigger();
-    QCOMPARE(undoWhileOpen, QStringLiteral("&Undo Import data"));
+    // The import is one command: its step is taken when it ends, and a
+    // cancelled wizard takes none.
+    QCOMPARE(undoWhileOpen, before);
     QCOMPARE(document()->guestCount(), 1);
     QCOMPARE(undoText(), before);
     QVERIFY(isBalloonTipDone(QStringLiteral("import")));

@@ -891,10 +891,9 @@ void tst_NoChangeSteps::commandThroughEachPath_data()
     QTest::newRow("control: drop onto another seat")
             << QStringLiteral("drop onto another seat, Schematic")
             << QStringLiteral("Drag guest(s)") << true;
-    QTest::newRow("control: multi-level sort with another level")
-            << QStringLiteral("multi-level sort, another order")
-            << QStringLiteral("Multi-level sort") << true;
     // Kept with the plan's view: saved, yet no step.
+    QTest::newRow("control: multi-level sort with another level")
+            << QStringLiteral("multi-level sort, another order") << QString() << true;
     QTest::newRow("control: another name order in the Table Chart")
             << QStringLiteral("name order, Table Chart, another") << QString() << true;
     QTest::newRow("control: another name order in the Schematic")
@@ -1118,9 +1117,17 @@ void tst_NoChangeSteps::barChoiceShownAgain()
     const PlanMarks end = marks();
     QCOMPARE(end.needsSaving, marked);
     QCOMPARE(end.titleMarked, marked);
-    // Bar choices are the plan's view, never an undo step.
-    QCOMPARE(end.undoText, start.undoText);
-    QVERIFY(!end.undoEnabled);
+    // Bar choices are the plan's view, never an undo step; the stationery
+    // bar's fold and border are the design's own, which the file keeps: one
+    // step when they change.
+    const bool designChanged = pane == QLatin1String("Stationery") && marked;
+    if (designChanged) {
+        QCOMPARE(end.undoText, QStringLiteral("&Undo Change stationery"));
+        QVERIFY(end.undoEnabled);
+    } else {
+        QCOMPARE(end.undoText, start.undoText);
+        QVERIFY(!end.undoEnabled);
+    }
     // The design asks to be saved only for a change of the design itself.
     if (pane == QLatin1String("Stationery"))
         QCOMPARE(design->isModified(), marked);

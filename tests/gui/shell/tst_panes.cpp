@@ -7,6 +7,7 @@
 #include "mnkorvelgraphicsscene.h"
 #include "mnpanetabs.h"
 #include "mnstandinview.h"
+#include "mnstubshell.h"
 #include "mnplanbuilder.h"
 #include "mnsharedwidgets.h"
 #include "mntable.h"
@@ -212,7 +213,18 @@ void tst_Panes::suspendDepth()
 
 void tst_Panes::markNeedsSavingFollowsThePlan()
 {
+    // The window derives the mark from what would be written; the pane only
+    // tells it that a choice kept with the plan may have changed.
     MNDocument document;
+    struct CountingShell : MNStubShell
+    {
+        MNDocument *plan = nullptr;
+        MNDocument *getDocument() const override { return plan; }
+        void addUndoCheckpoint(const QString &) override { }
+        void viewChoiceChanged() override { ++choices; }
+        int choices = 0;
+    } shell;
+    shell.plan = &document;
     MNStandInView view(nullptr, &document);
     QCOMPARE(view.document(), &document);
 
@@ -228,7 +240,9 @@ void tst_Panes::markNeedsSavingFollowsThePlan()
             .add();
     markPlanSaved(&document);
     view.markNeedsSaving();
-    QVERIFY(document.needsSaving());
+    QCOMPARE(shell.choices, 2);
+    // A choice is no change to the plan's content.
+    QVERIFY(!document.needsSaving());
 }
 
 void tst_Panes::refreshPendingMark()

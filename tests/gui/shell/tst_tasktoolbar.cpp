@@ -329,7 +329,8 @@ void tst_TaskToolBar::choosingATaskMarksAPlanWithContents_data()
 }
 
 // The task is saved with the plan's view state: the user's choice is a change
-// to save once the plan has guests or tables, so it is not lost at close.
+// to save, with guests or without, so it is not lost at close; choosing the
+// saved task again takes the mark away.
 void tst_TaskToolBar::choosingATaskMarksAPlanWithContents()
 {
     QFETCH(bool, withGuest);
@@ -339,16 +340,20 @@ void tst_TaskToolBar::choosingATaskMarksAPlanWithContents()
     MNDocument *document = window.getDocument();
     if (withGuest)
         addGuest(document, QStringLiteral("Mrs"));
+    QCOMPARE(document->guestCount(), withGuest ? 1 : 0);
     markPlanSaved(document);
 
     action(window, "m_addTablesTaskAction")->trigger();
-    QCOMPARE(document->needsSaving(), withGuest);
-    QCOMPARE(window.isWindowModified(), withGuest);
+    QVERIFY(document->needsSaving());
+    QVERIFY(window.isWindowModified());
     QCOMPARE(window.gatherViewState().task, 2);
     markPlanSaved(document);
     action(window, "m_printTaskAction")->trigger();
-    QCOMPARE(document->needsSaving(), withGuest);
+    QVERIFY(document->needsSaving());
     QCOMPARE(window.gatherViewState().task, 4);
+    action(window, "m_addTablesTaskAction")->trigger();
+    QVERIFY(!document->needsSaving());
+    QVERIFY(!window.isWindowModified());
 }
 
 // What the user does, one step at a time: "task:<action>", "top", "left" or

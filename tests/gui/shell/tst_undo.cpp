@@ -114,11 +114,14 @@ void tst_Undo::undoActionsFollowTheSnapshots()
     QVERIFY(!redo->isEnabled());
     QCOMPARE(undo->text(), QStringLiteral("&Undo Insert guest"));
 
-    // At the newest state again, a change keeps the unlabelled snapshot of it.
+    // At the newest state again, a change is a step of its own: the undo
+    // takes only it back, and the first step is next.
     window->addUndoCheckpoint(QStringLiteral("Insert guest"));
     addGuest(*doc, QStringLiteral("Bob"));
     undo->trigger();
-    QCOMPARE(undo->text(), QStringLiteral("&Undo "));
+    QCOMPARE(doc->guestCount(), 1);
+    QCOMPARE(undo->text(), QStringLiteral("&Undo Insert guest"));
+    QCOMPARE(redo->text(), QStringLiteral("&Redo Insert guest"));
 
     window->resetHistory();
     QVERIFY(!undo->isEnabled());
@@ -263,6 +266,8 @@ void tst_Undo::tenCheckInsAreUndoneOneByOne()
         return -1;
     };
     emit doc->eventModified();
+    // The plan as built is where the history starts.
+    window->resetHistory();
     window->show();
     QAction *checkIn = window->findChild<QAction *>(QStringLiteral("m_fileCheckInGuestsAction"));
     QAction *undo = window->findChild<QAction *>(QStringLiteral("m_editUndoAction"));
