@@ -95,15 +95,6 @@ MNDocument::MNDocument()
     m_guestChartFont.setPointSize(10);
 
     updateVisualizationColours(false);
-    makeColourKeys();
-}
-
-void MNDocument::makeColourKeys()
-{
-    // Made with the plan, not when first shown: showing a plan changes
-    // nothing in it.
-    floorPlanColourKey();
-    korvelColourKey();
 }
 
 // Every member starts empty and the assignment fills it; the copy's
@@ -358,7 +349,6 @@ void MNDocument::clear(bool complete, bool resetRoom)
     clearTableCache();
     clearAssignmentLookups();
     m_visualizationColours.clear();
-    makeColourKeys();
 
     if (!complete) {
         emit eventClear();

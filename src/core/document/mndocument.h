@@ -1122,7 +1122,6 @@ private:
     // ---- private helpers: lifecycle ----
     // Empties every element list and picture store (textures only when asked).
     void deleteElements(bool withTextures);
-    void makeColourKeys();
     void resetScoreCaches();
     MNGuest *createGuest(const QString &id, bool anonymous, const QString &displayName,
                          const QString &title, const QString &firstName, const QString &lastName,

@@ -629,13 +629,8 @@ void MNPlanReaderPrivate::readColourKeys()
         key->setZ(textDouble(tablePlanKey, QStringLiteral("Z")));
     }
     // Made here with a stacking value of their own, the keys must not move
-    // the counter the file gives; a key the file lacks is stacked above what
-    // it holds, as a key made now would be.
+    // the counter the file gives.
     m_doc.setNextZOrder(m_nextZOrder);
-    if (floorPlanKey.isNull())
-        m_doc.floorPlanColourKey()->setZ(m_doc.takeNextZOrder());
-    if (tablePlanKey.isNull())
-        m_doc.korvelColourKey()->setZ(m_doc.takeNextZOrder());
 }
 
 // Proximities, stationery, filters, visualisation colours

@@ -113,6 +113,14 @@ bool MNUndoStack::settle()
         if (m_live->sameContent(*newest.plan)) {
             m_settled = newest.plan;
             m_snapshots.erase(m_snapshots.begin());
+            if (m_parkedIndex >= 0) {
+                m_snapshots.insert(m_snapshots.begin(), m_parkedRedo.begin(), m_parkedRedo.end());
+                m_index = m_parkedIndex;
+                while (count() > kMaxSnapshots + 1)
+                    m_snapshots.pop_back();
+            }
+            m_parkedRedo.clear();
+            m_parkedIndex = -1;
             m_settledDiffers = settledDiffersFromSaved();
             deriveMark();
             emit historyChanged();
@@ -127,8 +135,14 @@ bool MNUndoStack::settle()
 
     // States undone since the last change can no longer be redone, and the
     // one shown now is the state the new step starts from.
-    if (m_index >= 0)
+    // They are kept aside while the new step may still be continued back
+    // to nothing (a nudge burst that returns), which gives them back.
+    m_parkedRedo.clear();
+    m_parkedIndex = m_index;
+    if (m_index >= 0) {
+        m_parkedRedo.assign(m_snapshots.begin(), m_snapshots.begin() + m_index + 1);
         m_snapshots.erase(m_snapshots.begin(), m_snapshots.begin() + m_index + 1);
+    }
     m_index = -1;
     m_snapshots.insert(m_snapshots.begin(),
                        Snapshot { m_settled, label.isEmpty() ? tr("Change") : label,
@@ -151,6 +165,8 @@ bool MNUndoStack::revertCommand()
     m_pending = false;
     m_pendingLabel.clear();
     m_continuing = 0;
+    m_parkedRedo.clear();
+    m_parkedIndex = -1;
     if (m_live->sameContent(*m_settled))
         return false;
     // Nothing to step back to: the settled state is restored as a step would be.
@@ -220,6 +236,8 @@ void MNUndoStack::restore(int position)
     m_pending = false;
     m_pendingLabel.clear();
     m_continuing = 0;
+    m_parkedRedo.clear();
+    m_parkedIndex = -1;
     const std::shared_ptr<MNDocument> plan = m_snapshots.at(size_t(position)).plan;
     const QScopedValueRollback<bool> restoring(m_restoring, true);
 
@@ -286,6 +304,8 @@ void MNUndoStack::reset()
     m_pending = false;
     m_pendingLabel.clear();
     m_continuing = 0;
+    m_parkedRedo.clear();
+    m_parkedIndex = -1;
     m_settled = copyOfLive();
     m_saved = m_settled;
     m_savedView = m_viewSource ? m_viewSource() : QByteArray();

@@ -139,5 +139,8 @@ private:
     QString m_pendingLabel;
     quint64 m_nextStep = 1;
     quint64 m_continuing = 0;
+    // The redo list the newest step replaced, and its position.
+    std::vector<Snapshot> m_parkedRedo;
+    int m_parkedIndex = -1;
     bool m_restoring = false;
 };

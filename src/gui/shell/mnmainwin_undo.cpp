@@ -48,6 +48,11 @@ void MNMainWinImpl::addUndoCheckpoint(const QString &label)
 
 void MNMainWinImpl::resetHistory()
 {
+    // The panes make the colour keys a plan lacks when they first show it:
+    // made here, they are part of the plan as opened, and showing it later
+    // changes nothing.
+    m_document->floorPlanColourKey();
+    m_document->korvelColourKey();
     m_undoStack->reset();
 }
 

@@ -53,6 +53,8 @@ void tst_FloorPlanKeys::init()
     m_shell = std::make_unique<MNRecordingShell>(m_doc.get());
     m_a = MNPlanBuilder(*m_doc).table(QStringLiteral("A"), 4).at(500, 500).add();
     m_b = MNPlanBuilder(*m_doc).table(QStringLiteral("B"), 3).at(1500, 500).add();
+    // The plan's history tells a burst's step from a new one.
+    markPlanSaved(m_doc.get());
     m_view = std::make_unique<MNFloorPlanGraphicsView>(nullptr, m_doc.get());
     m_view->resize(800, 600);
     m_view->show();
