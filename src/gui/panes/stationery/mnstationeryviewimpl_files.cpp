@@ -3,6 +3,7 @@
 #include "mnstationeryviewimpl.h"
 
 #include "mnballoontips.h"
+#include "mnbusylock.h"
 #include "mndialoghelpers.h"
 #include "mndocument.h"
 #include "mnfilequestions.h"
@@ -110,16 +111,20 @@ bool MNStationeryViewImpl::openDesignFile(const QString &path)
         return false;
 
     // The design the plan had (whether from the plan or a file) can be had
-    // back with Undo.
-    checkpoint(tr("Open stationery design"));
-    m_designLabel->unselectAll();
-    doc->invalidateStationeryRecords();
-    const bool aligned = readStationeryDesign(file, doc->stationeryDocument());
-    doc->setStationeryTextsStale(true);
-    m_designName = QFileInfo(path).completeBaseName();
-    setModified(false);
-    rememberFolder(path);
-    selected(nullptr);
+    // back with Undo: the whole opening is one command of that name.
+    bool aligned = false;
+    {
+        MNPlanCommandScope command;
+        checkpoint(tr("Open stationery design"));
+        m_designLabel->unselectAll();
+        doc->invalidateStationeryRecords();
+        aligned = readStationeryDesign(file, doc->stationeryDocument());
+        doc->setStationeryTextsStale(true);
+        m_designName = QFileInfo(path).completeBaseName();
+        setModified(false);
+        rememberFolder(path);
+        selected(nullptr);
+    }
     if (file.droppedPictures > 0)
         showWarningMessage(tr("%n picture(s) of this design could not be shown in full and "
                               "appear as placeholders; the design keeps them unchanged.",

@@ -39,6 +39,8 @@
 #include "mntable.h"
 #include "mntestmain.h"
 #include "mntestsupport.h"
+#include "mnstubshell.h"
+#include "mnundostack.h"
 #include "mnviewsettings.h"
 #include "mnweblinks.h"
 
@@ -69,6 +71,27 @@
 #include <memory>
 
 #include <sys/stat.h>
+
+namespace {
+
+// The window's services over one plan, as the pane reaches them: the pane's
+// steps and settles go to the plan's history.
+class PlanShell : public MNStubShell
+{
+public:
+    explicit PlanShell(MNDocument *plan) : m_plan(plan) { }
+    MNDocument *getDocument() const override { return m_plan; }
+    void addUndoCheckpoint(const QString &label) override
+    {
+        if (MNUndoStack *history = MNUndoStack::of(m_plan))
+            history->addCheckpoint(label);
+    }
+
+private:
+    MNDocument *m_plan;
+};
+
+} // namespace
 
 namespace {
 
@@ -522,8 +545,10 @@ void TestStationeryPane::designFileRoundTrip()
     QVERIFY(bytes.startsWith("<!DOCTYPE stationery>\n<root>\n <version value=\"4\"/>\n <per "));
 
     MNDocument other;
+    PlanShell shell(&other);
     MNStationeryViewImpl otherPane(nullptr, &other);
     other.stationeryDocument().addText(1, 1, QStringLiteral("old"));
+    markPlanSaved(&other);
     QVERIFY(otherPane.openDesignFile(path));
     const MNStationeryDocument &read = other.stationeryDocument();
     QCOMPARE(read.items().size(), 1);
@@ -1048,6 +1073,7 @@ void TestStationeryPane::undoSteps()
     const QString path = dir.filePath(QStringLiteral("design.mns"));
     QVERIFY(saveDesignOf(source, path));
     doc->stationeryDocument().addText(1, 1, QStringLiteral("Mine"));
+    markPlanSaved(doc);
     QVERIFY(pane->openDesignFile(path));
     QCOMPARE(undo->text(), QStringLiteral("&Undo Open stationery design"));
     QCOMPARE(doc->stationeryDocument().items().first()->text(), QStringLiteral("From the file"));
@@ -1065,7 +1091,10 @@ void TestStationeryPane::undoSteps()
     QVERIFY(doc->stationeryDocument().items().isEmpty());
     window->editUndo();
     QCOMPARE(doc->stationeryDocument().items().size(), 1);
-    QCOMPARE(undo->text(), QStringLiteral("&Undo Open stationery design"));
+    QCOMPARE(doc->stationeryDocument().items().first()->text(), QStringLiteral("Mine"));
+    QAction *redo = window->findChild<QAction *>(QStringLiteral("m_editRedoAction"));
+    QVERIFY(redo);
+    QCOMPARE(redo->text(), QStringLiteral("&Redo Delete stationery item"));
 }
 
 void TestStationeryPane::everyDesignChangeTakesItsStep_data()
@@ -1446,11 +1475,9 @@ void TestStationeryPane::undoAndRedoReloadTheBar()
                       d.hFold() ? 1 : d.vFold() ? 2 : 0, d.borderThickness(), d.guides(),
                       d.cutMarks(), d.borderColour(), d.backgroundColour() };
     };
-    // A step brings back the design's options; its filter and sort order
-    // stay, as they do not travel with undo steps.
-    Shown undone = before;
-    undone.filter = opened.filter;
-    undone.sort = opened.sort;
+    // A step brings back the design's options, its filter and sort order
+    // with them: the plan keeps them all.
+    const Shown undone = before;
 
     QVERIFY(undo->isEnabled());
     undo->trigger();
@@ -1757,6 +1784,7 @@ void TestStationeryPane::textPanelFieldsAndEditing()
                        {}, false);
     const PanelDesign design = addPanelDesign(doc);
     markPlanSaved(&doc);
+    PlanShell shell(&doc);
     MNStationeryViewImpl pane(nullptr, &doc);
     pane.show();
     MNStationeryTextPropertiesWidgetImpl *panel = pane.propertiesWidget()->textPanel();
@@ -2410,12 +2438,11 @@ void TestStationeryPane::choicesFollowTheirObjects_data()
             else if (choice == QLatin1String("colour spot's field"))
                 expected = change == QLatin1String("field renamed") ? QStringLiteral("Beverage")
                                                                     : QStringLiteral("Drink");
-            // A picture chosen in the panel is no step: Undo and Redo give
-            // back the design of the step.
+            // A picture chosen in the panel changes the design, a step of its
+            // own: Undo takes it back, and there is nothing left to redo.
             else if (choice == QLatin1String("picture"))
-                expected = change == QLatin1String("Undo") || change == QLatin1String("Redo")
-                        ? QStringLiteral("banana")
-                        : QStringLiteral("apple");
+                expected = change == QLatin1String("Undo") ? QStringLiteral("banana")
+                                                           : QStringLiteral("apple");
             // Aaron Lee, imported, comes before Bob.
             else
                 expected = change == QLatin1String("Import OK") ? QStringLiteral("3 Card of Bob")
@@ -2549,6 +2576,9 @@ void TestStationeryPane::choicesFollowTheirObjects()
         QCOMPARE(undo->text(), QStringLiteral("&Undo Edit custom fields"));
     };
 
+    // Choosing a picture is a change of the design; the other choices are
+    // looking.
+    const bool choiceIsStep = choice == QLatin1String("picture");
     chooseBefore();
     if (change == QLatin1String("Undo") || change == QLatin1String("Redo")) {
         takeStep();
@@ -2581,11 +2611,16 @@ void TestStationeryPane::choicesFollowTheirObjects()
     } else if (change == QLatin1String("Undo")) {
         QVERIFY(undo->isEnabled());
         undo->trigger();
-        QCOMPARE(doc->customFields().size(), 3);
+        QCOMPARE(doc->customFields().size(), choiceIsStep ? 2 : 3);
     } else if (change == QLatin1String("Redo")) {
-        QVERIFY(redo->isEnabled());
-        redo->trigger();
-        QCOMPARE(doc->customFields().size(), 2);
+        if (choiceIsStep) {
+            QVERIFY(!redo->isEnabled());
+            QCOMPARE(doc->customFields().size(), 3);
+        } else {
+            QVERIFY(redo->isEnabled());
+            redo->trigger();
+            QCOMPARE(doc->customFields().size(), 2);
+        }
     } else {
         const QString path = dir.filePath(QStringLiteral("guests.csv"));
         QFile file(path);
