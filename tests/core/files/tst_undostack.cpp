@@ -139,6 +139,9 @@ void tst_UndoStack::commandsThatChangeNothingTakeNoStep()
     QVERIFY(stack.undo());
     QVERIFY(stack.redo());
     QVERIFY(doc.needsSaving());
+    // Undo and Redo put copies in place: the guest and group are found again.
+    ann = doc.guests().constFirst();
+    group = doc.groups().constFirst();
 
     command(stack, QStringLiteral("Edit"), [&] {
         if (change == "back") {
