@@ -861,12 +861,7 @@ void MNGraphicsScene::render(int pageWidth, int pageHeight, double scale, bool c
         painter->restore();
         return;
     }
-    painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
-                            | QPainter::SmoothPixmapTransform);
-    painter->setBackground(backgroundBrush());
-    painter->fillRect(QRectF(0, 0, pageWidth, pageHeight), backgroundBrush());
-    const QBrush screen = QGraphicsScene::backgroundBrush();
-    setBackgroundFill(insideColour());
+    const QBrush screen = beginPrintedPage(painter, pageWidth, pageHeight);
 
     const double w = pageWidth / scale;
     const double h = pageHeight / scale;
@@ -884,4 +879,15 @@ void MNGraphicsScene::render(int pageWidth, int pageHeight, double scale, bool c
 
     setBackgroundBrush(screen);
     painter->restore();
+}
+
+QBrush MNGraphicsScene::beginPrintedPage(QPainter *painter, double pageWidth, double pageHeight)
+{
+    painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
+                            | QPainter::SmoothPixmapTransform);
+    painter->setBackground(backgroundBrush());
+    painter->fillRect(QRectF(0, 0, pageWidth, pageHeight), backgroundBrush());
+    const QBrush screen = QGraphicsScene::backgroundBrush();
+    setBackgroundFill(insideColour());
+    return screen;
 }

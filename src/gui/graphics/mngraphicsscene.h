@@ -175,6 +175,9 @@ public:
     // The document's chair size in whole plan units.
     int chairSizeInPlanUnits() const;
     void setBackgroundFill(const MNGradient &fill);
+    // A printed page: its background painted and the scene's fill made the
+    // plan's inside colour; the on-screen brush, for putting back after.
+    QBrush beginPrintedPage(QPainter *painter, double pageWidth, double pageHeight);
 
     // The colour key.
     // The property the seats are coloured by: "Meal", "Score", "Gender",

@@ -1098,12 +1098,7 @@ void MNKorvelGraphicsScene::render(int pageWidth, int pageHeight, double scale, 
         painter->save();
         // Hover marks never reach paper.
         clearHighlights();
-        painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
-                                | QPainter::SmoothPixmapTransform);
-        painter->setBackground(backgroundBrush());
-        painter->fillRect(QRectF(0, 0, pageWidth, pageHeight), backgroundBrush());
-        const QBrush screen = QGraphicsScene::backgroundBrush();
-        setBackgroundFill(insideColour());
+        const QBrush screen = beginPrintedPage(painter, pageWidth, pageHeight);
         renderForOutput(painter, false,
                         QRectF(at * scale, piece.size() * scale), piece, Qt::KeepAspectRatio,
                         false);
