@@ -130,11 +130,35 @@ void holdTenSnapshots(benchmark::State &state)
     state.counters["MiB"] = bytes / (1024.0 * 1024.0);
 }
 
+// The two parts of a step alone: the compare of a plan with its copy that
+// no change reached, and the copy a step keeps.
+void compareWithCopy(benchmark::State &state)
+{
+    MNDocument live(benchPlan(int(state.range(0))));
+    const MNDocument copy(live);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(live.sameContent(copy));
+}
+
+void copyPlan(benchmark::State &state)
+{
+    const MNDocument live(benchPlan(int(state.range(0))));
+    for (auto _ : state) {
+        auto copy = std::make_shared<MNDocument>(live);
+        benchmark::DoNotOptimize(copy.get());
+        state.PauseTiming();
+        copy.reset();
+        state.ResumeTiming();
+    }
+}
+
 } // namespace
 
 BENCHMARK(settleAtCommandEnd)
         ->ArgsProduct({ { 5000, 20000 }, { 0, 1, 2 } })
         ->Unit(benchmark::kMillisecond);
+BENCHMARK(compareWithCopy)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(copyPlan)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(undoOneStep)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(holdTenSnapshots)->Iterations(3)->Unit(benchmark::kMillisecond);
 

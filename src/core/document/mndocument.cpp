@@ -1,4 +1,5 @@
 #include "mndocument.h"
+#include "mnaddressindex.h"
 
 #include "mnfloorplanobjects.h"
 #include "mngroup.h"
@@ -187,14 +188,13 @@ MNDocument &MNDocument::operator=(const MNDocument &other)
         m_texturesInUse.resize(m_textures.size());
 
         // Guests are mapped across by their index in the guest list.
-        QHash<const MNGuest *, int> guestIndex;
-        guestIndex.reserve(other.m_guests.size());
+        const MNAddressIndex guestIndex(other.m_guests, 4);
         const QSet<MNGuest *> filteredGuests(other.m_guestFilter.cbegin(),
                                              other.m_guestFilter.cend());
         m_guests.reserve(other.m_guests.size());
         for (MNGuest *guest : other.m_guests) {
-            guestIndex.insert(guest, m_guests.size());
             auto *copy = new MNGuest(*guest);
+            copy->carryLineage(*guest);
             if (guest->picture()) {
                 const int at = guestPictureIndex.value(guest->picture(), -1);
                 copy->setPicture(at >= 0 ? m_guestPictures.at(at) : nullptr);
@@ -204,7 +204,7 @@ MNDocument &MNDocument::operator=(const MNDocument &other)
                 m_guestFilter.append(copy);
         }
         const auto mapGuest = [&](const MNGuest *guest) -> MNGuest * {
-            const int at = guestIndex.value(guest, -1);
+            const int at = guestIndex.position(guest);
             return at >= 0 ? m_guests.at(at) : nullptr;
         };
 
@@ -257,9 +257,14 @@ MNDocument &MNDocument::operator=(const MNDocument &other)
         for (auto it = other.m_proximities.cbegin(); it != other.m_proximities.cend(); ++it) {
             MNGuest *first = mapGuest(it.key().first);
             MNGuest *second = mapGuest(it.key().second);
-            if (first && second)
-                setProximity(first, second, it.value(), false, false);
+            const int level = it.value();
+            // As setProximity keeps them, without its lookups and notices.
+            if (first && second && first != second && level >= MNGuest::NextTo
+                && level <= MNGuest::NearNotNextTo && level != MNGuest::Neutral)
+                m_proximities.insert(guestPair(first, second), level);
         }
+        m_proximityRevision = other.m_proximityRevision;
+        clearProximityCaches();
 
         if (other.m_floorPlanColourKey)
             m_floorPlanColourKey = new MNColourKey(*other.m_floorPlanColourKey);
@@ -305,6 +310,7 @@ void MNDocument::clear(bool complete, bool resetRoom)
 
     deleteElements(complete);
     m_proximities.clear();
+    m_proximityRevision = MNObject::newRevision();
     m_guestFilter.clear();
     m_groupFilter.clear();
     m_hiddenCheckinFields.clear();

@@ -7,6 +7,7 @@
 #include "mnfreeplaces.h"
 #include "mngradient.h"
 #include "mnguestproperty.h"
+#include "mnobject.h"
 #include "mnheaderfooter.h"
 #include "mnpixmap.h"
 #include "mnplanlook.h"
@@ -1221,6 +1222,9 @@ private:
 
     // Proximities and colour keys
     MNProximityTable m_proximities;
+    // Given anew at every change of the table (a revision of MNObject's
+    // kind); a copy of the plan keeps it.
+    quint64 m_proximityRevision = MNObject::newRevision();
     MNColourKey *m_floorPlanColourKey = nullptr;
     MNColourKey *m_tablePlanColourKey = nullptr;
 

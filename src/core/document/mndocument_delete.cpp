@@ -89,6 +89,7 @@ void MNDocument::takeOutGuest(MNGuest *guest, const QList<MNGuestPair> &pairs,
         // A pair of two deleted guests went with the first of them.
         for (const MNGuestPair &pair : pairs)
             m_proximities.remove(pair);
+        m_proximityRevision = MNObject::newRevision();
         clearProximityCaches();
     }
     if (MNGroup *group = guest->group())

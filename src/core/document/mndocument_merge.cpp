@@ -74,6 +74,7 @@ void MNDocument::takeContentsOf(MNDocument &other)
     for (auto it = other.m_proximities.cbegin(); it != other.m_proximities.cend(); ++it)
         setProximity(it.key().first, it.key().second, it.value(), false, false);
     other.m_proximities.clear();
+    other.m_proximityRevision = MNObject::newRevision();
 
     // What other still keeps about the moved elements would point into this plan.
     other.m_guestFilter.clear();

@@ -242,6 +242,7 @@ void MNDocument::setProximity(MNGuest *guest1, MNGuest *guest2, int level, bool 
         m_proximities.remove(pair);
     else
         m_proximities.insert(pair, level);
+    m_proximityRevision = MNObject::newRevision();
     // The guest sets derived from the table would otherwise answer for the
     // old levels in any scoring before the next full rescore.
     clearProximityCaches();

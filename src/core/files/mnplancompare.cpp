@@ -6,11 +6,16 @@
 // ones are pruned, guests, groups and pictures referred to by their position.
 // What the writer leaves out (the path, the mark, scores and caches), the
 // plan's identity and web export code (they follow the plan, not its
-// history: an undo keeps them) and the view state are not compared. tst_samecontent holds it to the
-// writer: each value of written plans changed, read back and written again.
+// history: an undo keeps them) and the view state are not compared. Guests
+// and groups of one revision, and proximity tables of one revision over
+// guests of the same lineage, hold the same values and are passed by (every
+// command's end compares the live plan with its copy). tst_samecontent holds
+// it to the writer: each value of written plans changed, read back and
+// written again.
 #include "mndocument.h"
 #include "mnstationerydocument.h"
 
+#include "mnaddressindex.h"
 #include "mnfiles.h"
 #include "mnfloorplanobjects.h"
 #include "mngroup.h"
@@ -88,65 +93,6 @@ bool sameStores(const PrunedStore &a, const PrunedStore &b)
     }
     return true;
 }
-
-// An address-keyed position lookup that costs no allocation per entry: the
-// guest lists of large plans are looked up once per seat and pair.
-class PositionIndex
-{
-public:
-    // pool names one of the tables kept between compares: a large table
-    // freed and taken again each time costs more in page faults than the
-    // whole lookup (every command's end compares).
-    template<typename T>
-    PositionIndex(const QList<T *> &list, int pool)
-        : m_keys(pooled<const void *>(pool)), m_values(pooled<int>(pool))
-    {
-        size_t capacity = 16;
-        while (capacity < size_t(list.size()) * 2)
-            capacity *= 2;
-        m_mask = capacity - 1;
-        m_keys.assign(capacity, nullptr);
-        m_values.assign(capacity, -1);
-        for (int i = 0; i < list.size(); ++i) {
-            size_t at = slot(list.at(i));
-            while (m_keys[at] && m_keys[at] != list.at(i))
-                at = (at + 1) & m_mask;
-            // A repeated entry keeps its first position, as indexOf finds it.
-            if (!m_keys[at]) {
-                m_keys[at] = list.at(i);
-                m_values[at] = i;
-            }
-        }
-    }
-
-    int position(const void *key) const
-    {
-        if (!key)
-            return -1;
-        for (size_t at = slot(key);; at = (at + 1) & m_mask) {
-            if (m_keys[at] == key)
-                return m_values[at];
-            if (!m_keys[at])
-                return -1;
-        }
-    }
-
-private:
-    template<typename V>
-    static std::vector<V> &pooled(int pool)
-    {
-        thread_local std::vector<V> tables[4];
-        return tables[pool];
-    }
-    size_t slot(const void *key) const
-    {
-        return size_t((quintptr(key) >> 4) * 0x9E3779B97F4A7C15ull) & m_mask;
-    }
-
-    size_t m_mask = 0;
-    std::vector<const void *> &m_keys;
-    std::vector<int> &m_values;
-};
 
 // The plan's fills as gradientToText writes them: by their texture's place
 // in the plan's texture store, or by their colours.
@@ -394,7 +340,7 @@ inline bool sameValueText(const QVariant &a, const QVariant &b)
 }
 
 // The written order of a selection: by position in the list, each once.
-std::vector<int> selectionPositions(const QList<void *> &selection, const PositionIndex &index)
+std::vector<int> selectionPositions(const QList<void *> &selection, const MNAddressIndex &index)
 {
     std::vector<int> out;
     out.reserve(size_t(selection.size()));
@@ -420,7 +366,7 @@ QList<void *> asVoids(const QList<T *> &list)
 
 // The proximities a plan file lists: each pair of listed guests once, by
 // their positions, neutral ones left out.
-qsizetype writtenPairCount(const MNProximityTable &table, const PositionIndex &index)
+qsizetype writtenPairCount(const MNProximityTable &table, const MNAddressIndex &index)
 {
     qsizetype n = 0;
     for (auto it = table.cbegin(); it != table.cend(); ++it) {
@@ -560,11 +506,17 @@ bool MNDocument::sameContent(const MNDocument &otherPlan) const
         return false;
 
     // Guests, groups by position.
-    const PositionIndex groupsHere(m_groups, 0);
-    const PositionIndex groupsThere(other.m_groups, 1);
+    const MNAddressIndex groupsHere(m_groups, 0);
+    const MNAddressIndex groupsThere(other.m_groups, 1);
     for (qsizetype i = 0; i < m_guests.size(); ++i) {
         const MNGuest &a = *m_guests.at(i);
         const MNGuest &b = *other.m_guests.at(i);
+        // Its links to the other lists are compared whatever its revision.
+        if (guestPicturesHere.position(a.picture()) != guestPicturesThere.position(b.picture())
+            || groupsHere.position(a.group()) != groupsThere.position(b.group()))
+            return false;
+        if (a.revision() == b.revision())
+            continue;
         if (a.isAnon() != b.isAnon() || a.gender() != b.gender() || a.age() != b.age()
             || a.isLocked() != b.isLocked() || a.isVip() != b.isVip() || a.rsvp() != b.rsvp()
             || !sameText(a.id(), b.id()) || !sameText(a.firstName(), b.firstName())
@@ -572,11 +524,7 @@ bool MNDocument::sameContent(const MNDocument &otherPlan) const
             || !sameText(a.displayName(), b.displayName()) || !sameText(a.title(), b.title())
             || !sameText(a.suffix(), b.suffix()) || !sameText(a.meal(), b.meal())
             || !sameText(a.notes(), b.notes()) || !sameText(a.special(), b.special())
-            || !(a.contact() == b.contact())
-            || guestPicturesHere.position(a.picture()) != guestPicturesThere.position(b.picture()))
-            return false;
-        const int groupA = groupsHere.position(a.group());
-        if (groupA != groupsThere.position(b.group()))
+            || !(a.contact() == b.contact()))
             return false;
         // The member's place in its group is compared with the groups.
         const QList<QVariant> valuesA = MNCustomValueSlots::of(a);
@@ -589,13 +537,14 @@ bool MNDocument::sameContent(const MNDocument &otherPlan) const
         }
     }
 
-    const PositionIndex guestsHere(m_guests, 2);
-    const PositionIndex guestsThere(other.m_guests, 3);
+    const MNAddressIndex guestsHere(m_guests, 2);
+    const MNAddressIndex guestsThere(other.m_guests, 3);
     for (qsizetype i = 0; i < m_groups.size(); ++i) {
         const MNGroup &a = *m_groups.at(i);
         const MNGroup &b = *other.m_groups.at(i);
-        if (a.id() != b.id() || a.name() != b.name() || a.notes() != b.notes()
-            || !(a.contact() == b.contact()))
+        if (a.revision() != b.revision()
+            && (a.id() != b.id() || a.name() != b.name() || a.notes() != b.notes()
+                || !(a.contact() == b.contact())))
             return false;
         // Each member's place in the group; members that are not listed
         // guests are not written.
@@ -671,19 +620,31 @@ bool MNDocument::sameContent(const MNDocument &otherPlan) const
         || !sameKey(m_tablePlanColourKey, other.m_tablePlanColourKey))
         return false;
 
-    // Proximities, as position pairs.
-    const qsizetype pairs = writtenPairCount(m_proximities, guestsHere);
-    if (pairs != writtenPairCount(other.m_proximities, guestsThere))
-        return false;
-    for (auto it = m_proximities.cbegin(); it != m_proximities.cend(); ++it) {
-        const int first = guestsHere.position(it.key().first);
-        const int second = guestsHere.position(it.key().second);
-        if (first < 0 || second < 0 || first == second || it.value() == 2)
-            continue;
-        const MNGuestPair pair = guestPair(other.m_guests.at(first), other.m_guests.at(second));
-        const auto there = other.m_proximities.constFind(pair);
-        if (there == other.m_proximities.cend() || there.value() != it.value())
+    // Proximities, as position pairs. A table no change reached since one
+    // plan was copied from the other, over guests that stand for each other
+    // place by place, lists the same pairs.
+    const bool guestsStandForEachOther = [&] {
+        for (qsizetype i = 0; i < m_guests.size(); ++i) {
+            if (m_guests.at(i)->lineage() != other.m_guests.at(i)->lineage())
+                return false;
+        }
+        return true;
+    }();
+    if (m_proximityRevision != other.m_proximityRevision || !guestsStandForEachOther) {
+        const qsizetype pairs = writtenPairCount(m_proximities, guestsHere);
+        if (pairs != writtenPairCount(other.m_proximities, guestsThere))
             return false;
+        for (auto it = m_proximities.cbegin(); it != m_proximities.cend(); ++it) {
+            const int first = guestsHere.position(it.key().first);
+            const int second = guestsHere.position(it.key().second);
+            if (first < 0 || second < 0 || first == second || it.value() == 2)
+                continue;
+            const MNGuestPair pair =
+                    guestPair(other.m_guests.at(first), other.m_guests.at(second));
+            const auto there = other.m_proximities.constFind(pair);
+            if (there == other.m_proximities.cend() || there.value() != it.value())
+                return false;
+        }
     }
 
     if (!m_stationery.sameDesign(other.m_stationery))

@@ -29,12 +29,13 @@ void MNCustomValues::remove(const MNCustomGuestField &field)
 
 QList<QVariant> MNCustomValueSlots::of(const MNGuest &guest)
 {
-    return guest.m_customValues;
+    return guest.d->customValues;
 }
 
 void MNCustomValueSlots::set(MNGuest &guest, const QList<QVariant> &values)
 {
-    guest.m_customValues = values;
+    guest.d->customValues = values;
+    guest.touch();
 }
 
 namespace {

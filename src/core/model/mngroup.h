@@ -25,11 +25,19 @@ public:
     ~MNGroup() override;
 
     QString name() const override { return m_name; }
-    void setName(const QString &name) { m_name = name; }
+    void setName(const QString &name)
+    {
+        m_name = name;
+        touch();
+    }
     // The name, or its particle-free form when withoutParticles is set.
     QString sortName(bool withoutParticles) const;
     MNGroupContact contact() const { return m_contact; }
-    void setContact(const MNGroupContact &contact) { m_contact = contact; }
+    void setContact(const MNGroupContact &contact)
+    {
+        m_contact = contact;
+        touch();
+    }
     bool hasPhone() const { return m_contact.hasPhone(); }
     bool hasEmail() const { return m_contact.hasEmail(); }
 

@@ -110,50 +110,30 @@ MNGuest::MNGuest(const QString &id, bool anonymous, const QString &displayName,
                  const QString &notes, MNPixmap *picture, bool vip, int rsvp,
                  const QString &special, const MNGuestContact &contact,
                  const MNCustomValues &customValues)
-    : MNObject(id, notes),
-      m_anonymous(anonymous),
-      m_displayName(displayName),
-      m_title(title),
-      m_firstName(firstName),
-      m_lastName(lastName),
-      m_suffix(suffix),
-      m_meal(meal),
-      m_gender(validCode(gender, Female)),
-      m_age(validCode(age, Child)),
-      m_locked(locked),
-      m_vip(vip),
-      m_rsvp(validCode(rsvp, RsvpArrived)),
-      m_special(special),
-      m_contact(contact),
-      m_picture(picture)
+    : MNObject(id, notes), d(new Values), m_picture(picture)
 {
+    d->anonymous = anonymous;
+    d->displayName = displayName;
+    d->title = title;
+    d->firstName = firstName;
+    d->lastName = lastName;
+    d->suffix = suffix;
+    d->meal = meal;
+    d->gender = validCode(gender, Female);
+    d->age = validCode(age, Child);
+    d->locked = locked;
+    d->vip = vip;
+    d->rsvp = validCode(rsvp, RsvpArrived);
+    d->special = special;
+    d->contact = contact;
     const QMap<int, QVariant> &values = customValues.m_values;
     if (!values.isEmpty())
-        m_customValues.resize(values.lastKey() + 1);
+        d->customValues.resize(values.lastKey() + 1);
     for (auto it = values.cbegin(); it != values.cend(); ++it)
-        m_customValues[it.key()] = it.value();
+        d->customValues[it.key()] = it.value();
 }
 
-MNGuest::MNGuest(const MNGuest &other)
-    : MNObject(other),
-      m_anonymous(other.m_anonymous),
-      m_displayName(other.m_displayName),
-      m_title(other.m_title),
-      m_firstName(other.m_firstName),
-      m_lastName(other.m_lastName),
-      m_suffix(other.m_suffix),
-      m_meal(other.m_meal),
-      m_gender(other.m_gender),
-      m_age(other.m_age),
-      m_locked(other.m_locked),
-      m_vip(other.m_vip),
-      m_rsvp(other.m_rsvp),
-      m_special(other.m_special),
-      m_contact(other.m_contact),
-      m_customValues(other.m_customValues),
-      m_picture(nullptr)
-{
-}
+MNGuest::MNGuest(const MNGuest &other) : MNObject(other), d(other.d), m_picture(nullptr) { }
 
 MNGuest::~MNGuest() = default;
 
@@ -164,27 +144,30 @@ QString MNGuest::name() const
 
 QString MNGuest::displayName() const
 {
-    return m_anonymous ? anonymousName() : m_displayName;
+    return d->anonymous ? anonymousName() : d->displayName;
 }
 
 void MNGuest::setGender(int gender)
 {
-    m_gender = validCode(gender, Female);
+    d->gender = validCode(gender, Female);
+    touch();
 }
 
 void MNGuest::setAge(int age)
 {
-    m_age = validCode(age, Child);
+    d->age = validCode(age, Child);
+    touch();
 }
 
 void MNGuest::setRsvp(int rsvp)
 {
-    m_rsvp = validCode(rsvp, RsvpArrived);
+    d->rsvp = validCode(rsvp, RsvpArrived);
+    touch();
 }
 
 QVariant MNGuest::customValue(const MNCustomGuestField &field) const
 {
-    return m_customValues.value(field.id());
+    return d->customValues.value(field.id());
 }
 
 void MNGuest::setCustomValue(const MNCustomGuestField &field, const QVariant &value)
@@ -192,16 +175,17 @@ void MNGuest::setCustomValue(const MNCustomGuestField &field, const QVariant &va
     const int slot = field.id();
     if (!field.isCustom())
         return;
-    if (slot >= m_customValues.size())
-        m_customValues.resize(slot + 1);
-    m_customValues[slot] = value;
+    if (slot >= d->customValues.size())
+        d->customValues.resize(slot + 1);
+    d->customValues[slot] = value;
+    touch();
 }
 
 MNCustomValues MNGuest::customValues() const
 {
     MNCustomValues values;
-    for (int slot = 0; slot < m_customValues.size(); ++slot)
-        values.m_values.insert(slot, m_customValues.at(slot));
+    for (int slot = 0; slot < d->customValues.size(); ++slot)
+        values.m_values.insert(slot, d->customValues.at(slot));
     return values;
 }
 
@@ -217,7 +201,7 @@ MNPixmap MNGuest::displayPicture() const
 
 MNPixmap MNGuest::genderAgePicture() const
 {
-    return defaultPicture(m_gender, m_age);
+    return defaultPicture(d->gender, d->age);
 }
 
 MNPixmap MNGuest::defaultPicture(int gender, int age)
@@ -236,14 +220,14 @@ bool MNGuest::hasDefaultPicture() const
 
 bool MNGuest::hasPhone() const
 {
-    if (m_contact.hasPhone())
+    if (d->contact.hasPhone())
         return true;
     return m_group && m_group->hasPhone();
 }
 
 bool MNGuest::hasEmail() const
 {
-    if (m_contact.hasEmail())
+    if (d->contact.hasEmail())
         return true;
     return m_group && m_group->hasEmail();
 }

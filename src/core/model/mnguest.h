@@ -10,6 +10,8 @@
 
 #include <QColor>
 #include <QList>
+#include <QSharedData>
+#include <QSharedDataPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -86,39 +88,83 @@ public:
     // Name order 0: the display name, trimmed.
     QString name() const override;
 
-    bool isAnon() const { return m_anonymous; }
-    void setAnon(bool anonymous) { m_anonymous = anonymous; }
+    bool isAnon() const { return d->anonymous; }
+    void setAnon(bool anonymous)
+    {
+        d->anonymous = anonymous;
+        touch();
+    }
     // The anonymous name for an anonymous guest, else the stored display name.
     QString displayName() const;
     // The stored display name, also of an anonymous guest: the name shown
     // again once the guest is no longer anonymous.
-    QString ownDisplayName() const { return m_displayName; }
-    void setDisplayName(const QString &name) { m_displayName = name; }
-    QString title() const { return m_title; }
-    void setTitle(const QString &title) { m_title = title; }
-    QString firstName() const { return m_firstName; }
-    void setFirstName(const QString &name) { m_firstName = name; }
+    QString ownDisplayName() const { return d->displayName; }
+    void setDisplayName(const QString &name)
+    {
+        d->displayName = name;
+        touch();
+    }
+    QString title() const { return d->title; }
+    void setTitle(const QString &title)
+    {
+        d->title = title;
+        touch();
+    }
+    QString firstName() const { return d->firstName; }
+    void setFirstName(const QString &name)
+    {
+        d->firstName = name;
+        touch();
+    }
     // With withoutParticles, the last name without its leading particles.
     QString lastName(bool withoutParticles = false) const;
-    void setLastName(const QString &name) { m_lastName = name; }
-    QString suffix() const { return m_suffix; }
-    void setSuffix(const QString &suffix) { m_suffix = suffix; }
-    QString meal() const { return m_meal; }
-    void setMeal(const QString &meal) { m_meal = meal; }
-    int gender() const { return m_gender; }
+    void setLastName(const QString &name)
+    {
+        d->lastName = name;
+        touch();
+    }
+    QString suffix() const { return d->suffix; }
+    void setSuffix(const QString &suffix)
+    {
+        d->suffix = suffix;
+        touch();
+    }
+    QString meal() const { return d->meal; }
+    void setMeal(const QString &meal)
+    {
+        d->meal = meal;
+        touch();
+    }
+    int gender() const { return d->gender; }
     void setGender(int gender);
-    int age() const { return m_age; }
+    int age() const { return d->age; }
     void setAge(int age);
-    bool isLocked() const { return m_locked; }
-    void setLocked(bool locked) { m_locked = locked; }
-    bool isVip() const { return m_vip; }
-    void setVip(bool vip) { m_vip = vip; }
-    int rsvp() const { return m_rsvp; }
+    bool isLocked() const { return d->locked; }
+    void setLocked(bool locked)
+    {
+        d->locked = locked;
+        touch();
+    }
+    bool isVip() const { return d->vip; }
+    void setVip(bool vip)
+    {
+        d->vip = vip;
+        touch();
+    }
+    int rsvp() const { return d->rsvp; }
     void setRsvp(int rsvp);
-    QString special() const { return m_special; }
-    void setSpecial(const QString &special) { m_special = special; }
-    MNGuestContact contact() const { return m_contact; }
-    void setContact(const MNGuestContact &contact) { m_contact = contact; }
+    QString special() const { return d->special; }
+    void setSpecial(const QString &special)
+    {
+        d->special = special;
+        touch();
+    }
+    MNGuestContact contact() const { return d->contact; }
+    void setContact(const MNGuestContact &contact)
+    {
+        d->contact = contact;
+        touch();
+    }
 
     // Not owned. Set by the document's group operations.
     MNGroup *group() const { return m_group; }
@@ -137,12 +183,12 @@ public:
     MNCustomValues customValues() const;
 
     // The meal trimmed and split at every ","; parts are kept as they are.
-    QStringList mealCourses() const { return splitMeal(m_meal); }
+    QStringList mealCourses() const { return splitMeal(d->meal); }
     static QStringList splitMeal(const QString &meal);
 
-    QString genderAsString() const { return genderName(m_gender); }
-    QString ageAsString() const { return ageName(m_age); }
-    QString rsvpAsString(bool unsetIsEmpty = false) const { return rsvpName(m_rsvp, unsetIsEmpty); }
+    QString genderAsString() const { return genderName(d->gender); }
+    QString ageAsString() const { return ageName(d->age); }
+    QString rsvpAsString(bool unsetIsEmpty = false) const { return rsvpName(d->rsvp, unsetIsEmpty); }
 
     // Pictures: the guest's own picture, else the default one for its gender
     // and age (64 px).
@@ -219,23 +265,29 @@ private:
     friend class MNCustomValueSlots;
     void setTable(MNTable *table) { m_table = table; }
 
-    bool m_anonymous;
-    QString m_displayName;
-    QString m_title;
-    QString m_firstName;
-    QString m_lastName;
-    QString m_suffix;
-    QString m_meal;
-    int m_gender;
-    int m_age;
-    bool m_locked;
-    bool m_vip;
-    int m_rsvp;
-    QString m_special;
-    MNGuestContact m_contact;
+    // The guest's own values, shared by a guest and its copies until one of
+    // them changes: a copy of a large plan costs a count per guest.
+    struct Values : QSharedData
+    {
+        bool anonymous = false;
+        QString displayName;
+        QString title;
+        QString firstName;
+        QString lastName;
+        QString suffix;
+        QString meal;
+        int gender = 0;
+        int age = 0;
+        bool locked = false;
+        bool vip = false;
+        int rsvp = 0;
+        QString special;
+        MNGuestContact contact;
+        // By slot: the value of the field with id k at k.
+        QList<QVariant> customValues;
+    };
+    QSharedDataPointer<Values> d;
     MNGroup *m_group = nullptr;
     MNTable *m_table = nullptr;
-    // By slot: the value of the field with id k at k.
-    QList<QVariant> m_customValues;
     MNPixmap *m_picture;
 };

@@ -114,13 +114,13 @@ bool groupMemberLessThan(const MNGuest *a, const MNGuest *b)
 QString MNGuest::lastName(bool withoutParticles) const
 {
     if (withoutParticles && userSettings())
-        return userSettings()->lastNameSortKey(m_lastName);
-    return m_lastName;
+        return userSettings()->lastNameSortKey(d->lastName);
+    return d->lastName;
 }
 
 QString MNGuest::firstInitials() const
 {
-    return nameInitials(m_firstName);
+    return nameInitials(d->firstName);
 }
 
 QString MNGuest::lastInitials(bool withoutParticles) const
@@ -151,14 +151,14 @@ QString MNGuest::defaultDisplayName(const QString &title, const QString &firstNa
 
 QString MNGuest::nameInOrder(int order, bool withoutParticles) const
 {
-    if (m_anonymous)
+    if (d->anonymous)
         return anonymousName().trimmed();
 
-    const QString &first = m_firstName;
+    const QString &first = d->firstName;
     const QString last = lastName(withoutParticles);
     // Emptiness is judged on the names as stored.
-    const bool hasFirst = !m_firstName.isEmpty();
-    const bool hasLast = !m_lastName.isEmpty();
+    const bool hasFirst = !d->firstName.isEmpty();
+    const bool hasLast = !d->lastName.isEmpty();
     const bool both = hasFirst && hasLast;
     const QChar space = QLatin1Char(' ');
 
@@ -172,7 +172,7 @@ QString MNGuest::nameInOrder(int order, bool withoutParticles) const
     QString name;
     switch (order) {
     case DisplayNameOrder:
-        name = m_displayName;
+        name = d->displayName;
         break;
     case LastFirst:
         name = joinedOrEither(last, first, QStringLiteral(", "), both);
@@ -190,28 +190,28 @@ QString MNGuest::nameInOrder(int order, bool withoutParticles) const
         name = initialsLast();
         break;
     case TitleFirstLast:
-        name = m_title + space + firstLast();
+        name = d->title + space + firstLast();
         break;
     case TitleInitialsLast:
-        name = m_title + space + initialsLast();
+        name = d->title + space + initialsLast();
         break;
     case FirstLastInitials:
         name = joinedOrEither(first, lastInitials(withoutParticles), QStringLiteral(" "), both);
         break;
     case LastTitleFirst:
         name = last;
-        if (!m_title.isEmpty() || hasFirst) {
+        if (!d->title.isEmpty() || hasFirst) {
             if (hasLast)
                 name += QStringLiteral(", ");
-            name += joinedOrEither(m_title, first, QStringLiteral(" "),
-                                   !m_title.isEmpty() && hasFirst);
+            name += joinedOrEither(d->title, first, QStringLiteral(" "),
+                                   !d->title.isEmpty() && hasFirst);
         }
         break;
     case TitleInitialsLastSuffix:
-        name = m_title + space + initialsLast() + space + m_suffix;
+        name = d->title + space + initialsLast() + space + d->suffix;
         break;
     case TitleFirstLastSuffix:
-        name = m_title + space + firstLast() + space + m_suffix;
+        name = d->title + space + firstLast() + space + d->suffix;
         break;
     default:
         break;

@@ -8,9 +8,40 @@
 #include <algorithm>
 #include <atomic>
 
-MNObject::MNObject(const QString &id, const QString &notes) : m_notes(notes), m_id(id) { }
+namespace {
+std::atomic<quint64> g_nextRevision { 1 };
+} // namespace
 
-MNObject::MNObject(const MNObject &other) = default;
+quint64 MNObject::newRevision()
+{
+    return g_nextRevision.fetch_add(1, std::memory_order_relaxed);
+}
+
+MNObject::MNObject(const QString &id, const QString &notes)
+    : m_notes(notes), m_id(id), m_revision(newRevision()), m_lineage(newRevision())
+{
+}
+
+MNObject::MNObject(const MNObject &other)
+    : m_notes(other.m_notes),
+      m_id(other.m_id),
+      m_revision(other.m_revision),
+      m_lineage(newRevision())
+{
+}
+
+MNObject &MNObject::operator=(const MNObject &other)
+{
+    m_notes = other.m_notes;
+    m_id = other.m_id;
+    m_revision = other.m_revision;
+    return *this;
+}
+
+void MNObject::touch()
+{
+    m_revision = newRevision();
+}
 
 MNObject::~MNObject() = default;
 
@@ -26,6 +57,7 @@ QString MNObject::notes(bool singleLine) const
 void MNObject::setNotes(const QString &notes)
 {
     m_notes = notes;
+    touch();
 }
 
 QString MNObject::barcodeId(bool withStartStop) const

@@ -7,8 +7,9 @@ class MNObject
 {
 public:
     MNObject(const QString &id, const QString &notes);
+    // A copy holds its source's values and revision, and a lineage of its own.
     MNObject(const MNObject &other);
-    MNObject &operator=(const MNObject &other) = default;
+    MNObject &operator=(const MNObject &other);
     virtual ~MNObject();
 
     virtual QString name() const = 0;
@@ -17,14 +18,35 @@ public:
     virtual void setNotes(const QString &notes);
 
     QString id() const { return m_id; }
-    void setId(const QString &id) { m_id = id; }
+    void setId(const QString &id)
+    {
+        m_id = id;
+        touch();
+    }
     // The id as Code 39 text, wrapped in the "*" start and stop characters when
     // withStartStop is set.
     QString barcodeId(bool withStartStop) const;
 
+    // Every change of the element's own values gives it a revision never
+    // given before; a copy keeps its source's. Two elements of one revision
+    // hold the same own values, so a comparison may pass them by.
+    quint64 revision() const { return m_revision; }
+    // Never given to two elements, except that a plan's copy gives each of
+    // its elements its source's: an element of a plan and one of its copy
+    // of the same lineage stand for each other.
+    quint64 lineage() const { return m_lineage; }
+    void carryLineage(const MNObject &source) { m_lineage = source.m_lineage; }
+    // A revision never given before.
+    static quint64 newRevision();
+
+protected:
+    void touch();
+
 private:
     QString m_notes;
     QString m_id;
+    quint64 m_revision;
+    quint64 m_lineage;
 };
 
 // 15 upper-case hex digits: seconds since 1970 (8), milliseconds (3) and the
