@@ -6,6 +6,7 @@
 #include "mnmessages.h"
 #include "mnshellservices.h"
 #include "mnusersettings.h"
+#include "mnwidgethelpers.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -230,6 +231,12 @@ void MNDialog::applyHelpAvailability()
 
 int MNDialog::exec()
 {
+    // Typing left in a list cell is a change of its own, before the
+    // dialog's; a dialog opened inside a command (an editor's own prompt
+    // among them) leaves it to that command.
+    const MNShellServices *shell = shellServices();
+    if (shell && !shell->planCommandRunning())
+        finishTypingInProgress();
     MNPlanCommandScope command;
     return QDialog::exec();
 }

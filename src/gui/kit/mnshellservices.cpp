@@ -258,6 +258,12 @@ void MNShellServices::beginPlanCommand()
         history->beginCommand();
 }
 
+bool MNShellServices::planCommandRunning() const
+{
+    const MNUndoStack *history = MNUndoStack::of(getDocument());
+    return history && history->inCommand();
+}
+
 void MNShellServices::endPlanCommand()
 {
     if (MNUndoStack *history = MNUndoStack::of(getDocument()))

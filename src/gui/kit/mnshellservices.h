@@ -209,6 +209,8 @@ public:
     // command. They reach the history that follows the shell's plan, if any.
     virtual void beginPlanCommand();
     virtual void endPlanCommand();
+    // A command of the shell's plan is running (begun and not yet ended).
+    bool planCommandRunning() const;
     // Where a pane's own path ends (a drag's release, a bar button, an edit
     // in a list): its changes since its addUndoCheckpoint become one step,
     // or none when they changed nothing.

@@ -54,6 +54,7 @@
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -406,6 +407,18 @@ void tst_NoChangeSteps::prepare(const QString &command)
         || command.startsWith(QLatin1String("name order, proximity grid"))
         || command.startsWith(QLatin1String("Proximity")))
         action("m_setProximityTaskAction")->trigger();
+    if (command.startsWith(QLatin1String("window widened"))) {
+        // Wide enough for every column of the list: the last one stretches.
+        // A fixed column last, as a user dragged it there.
+        window()->resize(7200, 900);
+        showGuestsPane();
+        QHeaderView *header = window()->getLeftPane()->getGuestsView()->header();
+        int fixed = 0;
+        while (header->isSectionHidden(fixed))
+            ++fixed;
+        header->moveSection(header->visualIndex(fixed), header->count() - 1);
+        QCoreApplication::processEvents();
+    }
     if (command.startsWith(QLatin1String("Report"))) {
         // The detailed report, whose bar offers the display, by and show lists.
         QWidget *page = showPaneWithControl(QStringLiteral("Report"),
@@ -802,6 +815,34 @@ void tst_NoChangeSteps::run(const QString &command)
         task->trigger();
     } else if (command == QLatin1String("another task")) {
         action("m_addTablesTaskAction")->trigger();
+
+        // -- The window's size --
+    } else if (command.startsWith(QLatin1String("window widened"))) {
+        MNGuestsListView *list = window()->getLeftPane()->getGuestsView();
+        QHeaderView *header = list->header();
+        const int last = header->logicalIndex(header->count() - 1);
+        QVERIFY(!header->isSectionHidden(last));
+        const int listWidth = list->width();
+        const int lastWidth = header->sectionSize(last);
+        const QByteArray written = window()->viewStateAsWritten();
+        window()->resize(window()->width() + 300, window()->height());
+        QCoreApplication::processEvents();
+        // What Save would write stays as it was: the stretch is the window's.
+        QCOMPARE(window()->viewStateAsWritten(), written);
+        QVERIFY(list->width() > listWidth);
+        QVERIFY(header->sectionSize(last) > lastWidth);
+        if (command.endsWith(QLatin1String("at its header"))) {
+            // The divider right of the first column dragged 40 pixels on.
+            const int first = header->logicalIndex(0);
+            const int edge = header->sectionViewportPosition(first) + header->sectionSize(first);
+            const int before = header->sectionSize(first);
+            const int y = header->height() / 2;
+            QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(edge - 1, y));
+            QTest::mouseMove(header->viewport(), QPoint(edge + 19, y));
+            QTest::mouseMove(header->viewport(), QPoint(edge + 39, y));
+            QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(edge + 39, y));
+            QCOMPARE(header->sectionSize(first), before + 40);
+        }
     } else {
         QFAIL(qPrintable(QStringLiteral("no case ") + command));
     }
@@ -851,6 +892,7 @@ void tst_NoChangeSteps::commandThroughEachPath_data()
         QStringLiteral("name order, Table Chart, the one shown"),
         QStringLiteral("name order, Schematic, the one shown"),
         QStringLiteral("name order, proximity grid, the one shown"),
+        QStringLiteral("window widened, Guests list's last column stretched"),
     };
     for (const QString &command : unchanged)
         QTest::newRow(qPrintable(command)) << command << QString() << false;
@@ -902,6 +944,9 @@ void tst_NoChangeSteps::commandThroughEachPath_data()
             << QStringLiteral("name order, proximity grid, another") << QString() << true;
     // The task is saved with the plan, yet it is no step.
     QTest::newRow("control: another task") << QStringLiteral("another task") << QString() << true;
+    QTest::newRow("control: a Guests column widened at its header")
+            << QStringLiteral("window widened, a Guests column widened at its header") << QString()
+            << true;
 }
 
 void tst_NoChangeSteps::commandThroughEachPath()

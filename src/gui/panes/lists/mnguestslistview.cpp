@@ -373,7 +373,7 @@ MNGuestsListView::MNGuestsListView(QWidget *parent, MNDocument *document)
     showInitialColumns();
     setSingleSortKey(defaultSortColumn(), defaultSortOrder());
     for (int column = 0; column < FixedColumnCount; ++column)
-        setColumnWidth(column, kInitialWidths[column]);
+        setKeptColumnWidth(column, kInitialWidths[column]);
 
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
@@ -394,7 +394,7 @@ MNGuestsListView::MNGuestsListView(QWidget *parent, MNDocument *document)
     connect(this, &QTreeWidget::itemDoubleClicked, this, &MNGuestsListView::onItemDoubleClick);
     connect(this, &QTreeWidget::itemClicked, this, &MNGuestsListView::clickedOnItem);
     connect(header(), &QHeaderView::sectionMoved, this, &MNGuestsListView::onHeaderModified);
-    connect(header(), &QHeaderView::sectionResized, this, &MNGuestsListView::onHeaderModified);
+    connect(header(), &QHeaderView::sectionResized, this, &MNGuestsListView::onSectionResized);
 
     setToolTip(tr("<b>Guests pane</b><br/>Displays individual guests. Click on a column header "
                   "to sort rows. Drag a column header to re-order columns. Drag Excel, CSV, text "
@@ -643,6 +643,41 @@ void MNGuestsListView::onHeaderModified()
     markNeedsSaving();
 }
 
+int MNGuestsListView::stretchedColumn() const
+{
+    const QHeaderView *head = header();
+    if (!head->stretchLastSection())
+        return -1;
+    for (int position = head->count() - 1; position >= 0; --position) {
+        const int column = head->logicalIndex(position);
+        if (!head->isSectionHidden(column))
+            return column;
+    }
+    return -1;
+}
+
+int MNGuestsListView::keptColumnWidth(int column) const
+{
+    if (column == stretchedColumn())
+        return m_keptWidths.value(column, columnWidth(column));
+    return columnWidth(column);
+}
+
+void MNGuestsListView::setKeptColumnWidth(int column, int width)
+{
+    m_keptWidths.insert(column, width);
+    setColumnWidth(column, width);
+}
+
+void MNGuestsListView::onSectionResized(int column, int, int newWidth)
+{
+    // The stretched column follows the list's width: no choice of the user.
+    if (column == stretchedColumn())
+        return;
+    m_keptWidths.insert(column, newWidth);
+    markNeedsSaving();
+}
+
 // ---- queries ----
 
 QList<MNGuest *> MNGuestsListView::guestsOfSelectedRows() const
@@ -715,7 +750,7 @@ void MNGuestsListView::addCustomFieldColumns()
         m_columnFields.append(MNPropertyChoice::field(fields.at(i)));
         headerItem()->setText(first + i, fields.at(i).name());
         setColumnHidden(first + i, false);
-        setColumnWidth(first + i, kCustomColumnWidth);
+        setKeptColumnWidth(first + i, kCustomColumnWidth);
     }
 }
 
@@ -723,6 +758,12 @@ void MNGuestsListView::removeCustomFieldColumns()
 {
     if (columnCount() > FixedColumnCount)
         setColumnCount(FixedColumnCount);
+    for (auto it = m_keptWidths.begin(); it != m_keptWidths.end();) {
+        if (it.key() >= FixedColumnCount)
+            it = m_keptWidths.erase(it);
+        else
+            ++it;
+    }
     m_columnFields.clear();
 }
 
@@ -1049,7 +1090,7 @@ void MNGuestsListView::updateOnEditCustomFields()
         for (int i = 0; i < m_columnFields.size(); ++i) {
             const int column = FixedColumnCount + i;
             widths.insert(m_columnFields.at(i).fieldIdentity(),
-                          isColumnHidden(column) ? -1 : columnWidth(column));
+                          isColumnHidden(column) ? -1 : keptColumnWidth(column));
         }
         // The columns the user moved: those off the longest run that still
         // stands in column order. Each is kept behind the column it followed.
@@ -1071,7 +1112,7 @@ void MNGuestsListView::updateOnEditCustomFields()
             if (it.value() < 0)
                 setColumnHidden(FixedColumnCount + i, true);
             else
-                setColumnWidth(FixedColumnCount + i, it.value());
+                setKeptColumnWidth(FixedColumnCount + i, it.value());
         }
 
         // Unmoved columns in column order, so fields show in the plan's

@@ -215,8 +215,16 @@ public slots:
     virtual void populate();
     void onItemDoubleClick(QTreeWidgetItem *item) override;
 
+public:
+    // A column's width as the plan keeps it: the width the user gave it, or
+    // the plan or the list did. The last shown column is stretched to the
+    // list's edge; that width is the window's, not the user's.
+    int keptColumnWidth(int column) const;
+    void setKeptColumnWidth(int column, int width);
+
 protected slots:
     void onHeaderModified();
+    void onSectionResized(int column, int oldWidth, int newWidth);
     void onSortIndicatorChanged(int column, Qt::SortOrder order);
 
 protected:
@@ -290,4 +298,9 @@ private:
     // The field of each custom column, in column order.
     QList<MNPropertyChoice> m_columnFields;
     int m_sortingDeferred = 0;
+    // By column number: each width as last given by the user, the plan or
+    // the list itself.
+    QHash<int, int> m_keptWidths;
+    // The column the header stretches; -1 when none.
+    int stretchedColumn() const;
 };

@@ -400,7 +400,7 @@ MNGuestsViewState MNGuestViewFilterImpl::viewState() const
     if (m_listView) {
         QHeaderView *header = m_listView->header();
         for (int column = 0; column < m_listView->columnCount(); ++column)
-            state.columnWidths.append(m_listView->columnWidth(column));
+            state.columnWidths.append(m_listView->keptColumnWidth(column));
         for (int position = 0; position < header->count(); ++position)
             state.columnOrder.append(header->logicalIndex(position));
         state.sortKeys = m_listView->sortKeys();
@@ -447,7 +447,7 @@ void MNGuestViewFilterImpl::restoreViewState(const MNGuestsViewState &state)
     {
         for (int column = 0; column < state.columnWidths.size(); ++column) {
             if (column < m_listView->columnCount())
-                m_listView->setColumnWidth(column, state.columnWidths.at(column));
+                m_listView->setKeptColumnWidth(column, state.columnWidths.at(column));
         }
         for (int position = header->count() - 1; position >= 0; --position) {
             int column =
