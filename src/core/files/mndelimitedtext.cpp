@@ -361,6 +361,72 @@ qsizetype countDelimitedSeparators(QStringView text, const QString &separator)
     return std::count(text.cbegin(), text.cend(), separator.at(0));
 }
 
+// A record of the usual CSV shape read in one pass from start: every field
+// plain (no quote) or wholly in quotes with neither a quote nor a line break
+// inside, up to a line break. Its fields are then the views the quote rules
+// give (splitFieldViewsOutsideQuotes), and end its line break. Any other
+// shape, a record of more than maxFields fields, and the last record when
+// no line break ends it are left to the general rules (false), which read
+// it again from start.
+bool readPlainCsvRecord(const QChar *data, qsizetype length, qsizetype start, QChar separator,
+                        qsizetype maxFields, QList<QStringView> &fields, qsizetype *end)
+{
+    fields.clear();
+    const QChar lineBreak = QLatin1Char('\n');
+    qsizetype i = start;
+    for (;;) {
+        if (maxFields >= 0 && fields.size() >= maxFields)
+            return false;
+        if (i < length && data[i] == quote) {
+            qsizetype close = i + 1;
+            while (close < length && data[close] != quote && data[close] != lineBreak)
+                ++close;
+            // The closing quote is followed by the field's end, never by
+            // the text's end (the last character is never taken as a quote).
+            if (close + 1 >= length || data[close] != quote
+                || (data[close + 1] != separator && data[close + 1] != lineBreak))
+                return false;
+            fields.append(QStringView(data + i + 1, close - i - 1));
+            i = close + 1;
+        } else {
+            const qsizetype fieldStart = i;
+            while (i < length && data[i] != separator && data[i] != lineBreak && data[i] != quote)
+                ++i;
+            if (i >= length || data[i] == quote)
+                return false;
+            fields.append(QStringView(data + fieldStart, i - fieldStart));
+        }
+        if (data[i] == lineBreak) {
+            *end = i;
+            return true;
+        }
+        ++i;
+    }
+}
+
+// A record of custom text cut in one pass from start, with a one-character
+// record end and field separator; false when it has more than maxFields
+// fields (the general rules count them).
+bool readPlainCustomRecord(const QChar *data, qsizetype length, qsizetype start,
+                           QChar recordEnd, QChar separator, qsizetype maxFields,
+                           QList<QStringView> &fields, qsizetype *end)
+{
+    fields.clear();
+    qsizetype fieldStart = start;
+    qsizetype i = start;
+    for (; i < length && data[i] != recordEnd; ++i) {
+        if (data[i] != separator)
+            continue;
+        if (maxFields >= 0 && fields.size() + 1 >= maxFields)
+            return false;
+        fields.append(QStringView(data + fieldStart, i - fieldStart));
+        fieldStart = i + 1;
+    }
+    fields.append(QStringView(data + fieldStart, i - fieldStart));
+    *end = i;
+    return true;
+}
+
 void splitPlainFieldViews(QStringView line, const QString &separator, QList<QStringView> &fields)
 {
     fields.clear();
@@ -424,13 +490,37 @@ void readDelimitedFields(const QString &text, MNDelimitedFormat format,
         return -1;
     };
 
+    // Records of the usual shape are read in one pass each; the general
+    // rules read the rest. Separators of one character only, and never a
+    // quote or a blank.
+    const bool oneCharacter = fieldEnd.size() == 1 && fieldEnd.at(0) != quote
+            && fieldEnd.at(0) != QLatin1Char(' ') && fieldEnd.at(0) != QLatin1Char('\n');
+    const bool plainCsv = scanQuotes && oneCharacter;
+    const bool plainCustom = !csv && oneCharacter && recordEnd.size() == 1
+            && recordEnd.at(0) != fieldEnd.at(0);
     QList<QStringView> fields;
     QString scratch;
     qsizetype start = 0;
     while (start <= length) {
-        qsizetype end = scanQuotes ? nextBreakOutsideQuotes() : body.indexOf(recordEnd, start);
-        if (end < 0)
-            end = length;
+        qsizetype end = -1;
+        bool split = false;
+        if (plainCsv) {
+            // A run of blank lines is passed in one go: no record starts
+            // inside quotes.
+            while (start < length && data[start] == QLatin1Char('\n'))
+                ++start;
+            split = readPlainCsvRecord(data, length, start, fieldEnd.at(0), maxFields, fields,
+                                       &end);
+            scan = split ? end + 1 : start;
+        } else if (plainCustom) {
+            split = readPlainCustomRecord(data, length, start, recordEnd.at(0), fieldEnd.at(0),
+                                          maxFields, fields, &end);
+        }
+        if (!split) {
+            end = scanQuotes ? nextBreakOutsideQuotes() : body.indexOf(recordEnd, start);
+            if (end < 0)
+                end = length;
+        }
         const QStringView record = QStringView(body).mid(start, end - start);
         start = end + recordEnd.size();
         if (record.trimmed().isEmpty()) {
@@ -438,21 +528,23 @@ void readDelimitedFields(const QString &text, MNDelimitedFormat format,
                 break;
             continue;
         }
-        // A record of more fields than may be read is counted, not split.
-        if (maxFields >= 0 && countDelimitedSeparators(record, fieldEnd) + 1 > maxFields) {
-            const qsizetype count = csv && record.contains(quote)
-                    ? countFieldsOutsideQuotes(record, fieldEnd)
-                    : countDelimitedSeparators(record, fieldEnd) + 1;
-            if (count > maxFields) {
-                if (tooManyFields)
-                    *tooManyFields = count;
-                break;
+        if (!split) {
+            // A record of more fields than may be read is counted, not split.
+            if (maxFields >= 0 && countDelimitedSeparators(record, fieldEnd) + 1 > maxFields) {
+                const qsizetype count = csv && record.contains(quote)
+                        ? countFieldsOutsideQuotes(record, fieldEnd)
+                        : countDelimitedSeparators(record, fieldEnd) + 1;
+                if (count > maxFields) {
+                    if (tooManyFields)
+                        *tooManyFields = count;
+                    break;
+                }
             }
+            if (csv)
+                splitFieldViewsOutsideQuotes(record, fieldEnd, fields, scratch);
+            else
+                splitPlainFieldViews(record, fieldEnd, fields);
         }
-        if (csv)
-            splitFieldViewsOutsideQuotes(record, fieldEnd, fields, scratch);
-        else
-            splitPlainFieldViews(record, fieldEnd, fields);
         if (!sink(fields) || end == length)
             break;
     }
