@@ -366,21 +366,42 @@ QMap<QChar, int> delimiterStatistics(const QString &path, const QList<QChar> &ca
         return counts;
     // Counted in the decoded text, a block at a time: in UTF-16 the bytes of
     // other characters look like commas and semicolons.
+    // In UTF-8 a block of ASCII bytes alone is its own text: its bytes are
+    // counted without decoding, the decoder given only its first byte, which
+    // ends whatever sequence the block before left open as decoding did.
     bool any = false;
     qint64 total = 0;
     std::optional<QStringDecoder> decoder;
+    bool utf8 = false;
+    const bool asciiCandidates = std::all_of(candidates.cbegin(), candidates.cend(),
+                                             [](QChar c) { return c.unicode() < 0x80; });
     QString text;
     while (!file.atEnd() && total < MaxReadFileBytes) {
         const QByteArray block = file.read(1 << 20);
         if (block.isEmpty())
             break;
         if (!decoder) {
-            decoder.emplace(unicodeEncodingShown(block)
-                                    .value_or(MNTextFileEncoding())
-                                    .name.constData());
+            const QByteArray name =
+                    unicodeEncodingShown(block).value_or(MNTextFileEncoding()).name;
+            decoder.emplace(name.constData());
+            utf8 = name == "UTF-8" && asciiCandidates;
         }
         total += block.size();
         any = true;
+        if (utf8) {
+            // One pass without a branch per byte.
+            unsigned char high = 0;
+            for (const char byte : block)
+                high |= static_cast<unsigned char>(byte);
+            if (high < 0x80) {
+                text = decoder->decode(block.left(1));
+                for (const QChar c : candidates)
+                    counts[c] += int(text.count(c)
+                                     + std::count(block.cbegin() + 1, block.cend(),
+                                                  char(c.unicode())));
+                continue;
+            }
+        }
         text = decoder->decode(block);
         for (const QChar c : candidates)
             counts[c] += int(text.count(c));
