@@ -1,6 +1,7 @@
 #include "mnfiles.h"
 
 #include "mnappinfo.h"
+#include "mnmemory.h"
 #include "mnpixmap.h"
 #include "mntextfileencoding.h"
 
@@ -345,8 +346,19 @@ bool readRegularFile(const QString &path, QByteArray *bytes, QString *message, q
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(QCoreApplication::translate("MNFiles", "Unable to read '%1'.").arg(path));
-    // A file may say less than it holds (those of the kernel say 0).
-    QByteArray read = file.read(maxBytes + 1);
+    // A file may say less than it holds (those of the kernel say 0): read
+    // to its end, one byte past the limit at most, into a buffer advised
+    // before it is written.
+    QByteArray read(qsizetype(maxBytes + 1), Qt::Uninitialized);
+    adviseHugePages(read.data(), read.size());
+    qint64 got = 0;
+    while (got < read.size()) {
+        const qint64 more = file.read(read.data() + got, read.size() - got);
+        if (more <= 0)
+            break;
+        got += more;
+    }
+    read.truncate(got);
     if (file.error() != QFileDevice::NoError)
         return fail(QCoreApplication::translate("MNFiles", "Unable to read '%1'.").arg(path));
     if (read.size() > maxBytes)

@@ -1,6 +1,7 @@
 #include "mntextfileencoding.h"
 
 #include "mnfiles.h"
+#include "mnmemory.h"
 
 #include <QCoreApplication>
 #include <QStringDecoder>
@@ -68,6 +69,7 @@ qsizetype firstUnassignedCharacter(QStringView text)
 QString decodeWindows1252(QByteArrayView bytes)
 {
     QString text(bytes.size(), Qt::Uninitialized);
+    adviseHugePages(text.data(), text.size() * qsizetype(sizeof(QChar)));
     QChar *out = text.data();
     for (const char byte : bytes) {
         const auto code = static_cast<unsigned char>(byte);
@@ -208,7 +210,11 @@ MNDecodedTextFile decodeTextFile(const QByteArray &bytes, const QByteArray &fall
                                  .arg(encodingName);
         return result;
     }
-    result.text = decoder.decode(bytes);
+    // As decode() does, into a buffer advised before it is written.
+    result.text = QString(decoder.requiredSpace(bytes.size()), Qt::Uninitialized);
+    adviseHugePages(result.text.data(), result.text.size() * qsizetype(sizeof(QChar)));
+    result.text.truncate(decoder.appendToBuffer(result.text.data(), bytes)
+                         - result.text.constData());
     if (!result.text.isEmpty() && result.text.at(0) == QChar(0xfeff))
         result.text.remove(0, 1);
     // A last character cut short is no error to every decoder.
