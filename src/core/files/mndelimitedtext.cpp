@@ -6,6 +6,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -361,6 +362,38 @@ qsizetype countDelimitedSeparators(QStringView text, const QString &separator)
     return std::count(text.cbegin(), text.cend(), separator.at(0));
 }
 
+// The fields of a record written in place: the list keeps the size of the
+// record before, so that records of one width neither grow nor clear it.
+class FieldWriter
+{
+public:
+    explicit FieldWriter(QList<QStringView> &fields)
+        : m_fields(fields), m_out(fields.data()), m_room(fields.size())
+    {
+    }
+    qsizetype count() const { return m_count; }
+    void add(QStringView field)
+    {
+        if (m_count == m_room)
+            grow();
+        m_out[m_count++] = field;
+    }
+    void finish() { m_fields.resize(m_count); }
+
+private:
+    void grow()
+    {
+        m_fields.resize(std::max<qsizetype>(16, 2 * m_room));
+        m_out = m_fields.data();
+        m_room = m_fields.size();
+    }
+
+    QList<QStringView> &m_fields;
+    QStringView *m_out;
+    qsizetype m_room;
+    qsizetype m_count = 0;
+};
+
 // A record of the usual CSV shape read in one pass from start: every field
 // plain (no quote) or wholly in quotes with neither a quote nor a line break
 // inside, up to a line break. Its fields are then the views the quote rules
@@ -371,11 +404,19 @@ qsizetype countDelimitedSeparators(QStringView text, const QString &separator)
 bool readPlainCsvRecord(const QChar *data, qsizetype length, qsizetype start, QChar separator,
                         qsizetype maxFields, QList<QStringView> &fields, qsizetype *end)
 {
-    fields.clear();
+    FieldWriter out(fields);
+    const qsizetype limit = maxFields < 0 ? std::numeric_limits<qsizetype>::max() : maxFields;
     const QChar lineBreak = QLatin1Char('\n');
     qsizetype i = start;
     for (;;) {
-        if (maxFields >= 0 && fields.size() >= maxFields)
+        // A separator where a field starts ends an empty field.
+        while (i < length && data[i] == separator) {
+            if (out.count() >= limit)
+                return false;
+            out.add(QStringView(data + i, 0));
+            ++i;
+        }
+        if (out.count() >= limit)
             return false;
         if (i < length && data[i] == quote) {
             qsizetype close = i + 1;
@@ -386,7 +427,7 @@ bool readPlainCsvRecord(const QChar *data, qsizetype length, qsizetype start, QC
             if (close + 1 >= length || data[close] != quote
                 || (data[close + 1] != separator && data[close + 1] != lineBreak))
                 return false;
-            fields.append(QStringView(data + i + 1, close - i - 1));
+            out.add(QStringView(data + i + 1, close - i - 1));
             i = close + 1;
         } else {
             const qsizetype fieldStart = i;
@@ -394,9 +435,10 @@ bool readPlainCsvRecord(const QChar *data, qsizetype length, qsizetype start, QC
                 ++i;
             if (i >= length || data[i] == quote)
                 return false;
-            fields.append(QStringView(data + fieldStart, i - fieldStart));
+            out.add(QStringView(data + fieldStart, i - fieldStart));
         }
         if (data[i] == lineBreak) {
+            out.finish();
             *end = i;
             return true;
         }
@@ -411,18 +453,20 @@ bool readPlainCustomRecord(const QChar *data, qsizetype length, qsizetype start,
                            QChar recordEnd, QChar separator, qsizetype maxFields,
                            QList<QStringView> &fields, qsizetype *end)
 {
-    fields.clear();
+    FieldWriter out(fields);
+    const qsizetype limit = maxFields < 0 ? std::numeric_limits<qsizetype>::max() : maxFields;
     qsizetype fieldStart = start;
     qsizetype i = start;
     for (; i < length && data[i] != recordEnd; ++i) {
         if (data[i] != separator)
             continue;
-        if (maxFields >= 0 && fields.size() + 1 >= maxFields)
+        if (out.count() + 1 >= limit)
             return false;
-        fields.append(QStringView(data + fieldStart, i - fieldStart));
+        out.add(QStringView(data + fieldStart, i - fieldStart));
         fieldStart = i + 1;
     }
-    fields.append(QStringView(data + fieldStart, i - fieldStart));
+    out.add(QStringView(data + fieldStart, i - fieldStart));
+    out.finish();
     *end = i;
     return true;
 }
@@ -523,7 +567,8 @@ void readDelimitedFields(const QString &text, MNDelimitedFormat format,
         }
         const QStringView record = QStringView(body).mid(start, end - start);
         start = end + recordEnd.size();
-        if (record.trimmed().isEmpty()) {
+        // A record that starts with more than a blank is not blank.
+        if ((record.isEmpty() || record.front().isSpace()) && record.trimmed().isEmpty()) {
             if (end == length)
                 break;
             continue;

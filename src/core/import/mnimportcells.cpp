@@ -229,7 +229,7 @@ void MNImportCellsBuilder::appendRow(const QList<QStringView> &fields)
 {
     reserveLarge(m_cells.m_spans, fields.size());
     for (const QStringView field : fields)
-        m_cells.m_spans.append(m_cells.store(field));
+        m_cells.m_spans.append(field.isEmpty() ? MNImportCells::Span() : m_cells.store(field));
     endRow(int(fields.size()));
 }
 

@@ -24,6 +24,12 @@ bool namesAProperty(const QString &line)
     return false;
 }
 
+bool passedOver(QChar c)
+{
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t')
+            || c == QLatin1Char(',') || c == QLatin1Char(' ') || c == QChar(0xfeff);
+}
+
 // Reads no more than it needs: lines up to the first holding a tab or a
 // comma and the first two that hold something, a block at a time.
 void guessHeaderRow(const QString &path, MNSourceGuess &guess, bool separatorKnown)
@@ -75,7 +81,19 @@ void guessHeaderRow(const QString &path, MNSourceGuess &guess, bool separatorKno
         const QString block = decoder->decode(bytes);
         // Line ends as the reader takes them: a carriage return alone (old
         // Mac exports) ends a line too.
-        for (const QChar c : block) {
+        const QChar *chars = block.constData();
+        const qsizetype size = block.size();
+        for (qsizetype i = 0; i < size; ++i) {
+            // With the separator known, a line holding nothing yet is passed
+            // over to its first character that counts: the line ends,
+            // separators and blanks before it change nothing.
+            if (decided && bare.isEmpty()) {
+                while (i < size && passedOver(chars[i]))
+                    ++i;
+                if (i == size)
+                    break;
+            }
+            const QChar c = chars[i];
             if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
                 endLine();
                 if (decided && nonBlank > 1)

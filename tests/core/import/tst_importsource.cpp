@@ -87,6 +87,15 @@ void TestImportSource::guess_data()
             << "g.csv" << QByteArray("Ann,Smith\nBob,Jones\n") << MNSourceKind::Csv << 0 << 0;
     QTest::newRow("blank lines not counted")
             << "g.csv" << QByteArray(" , \nName\n,,\n") << MNSourceKind::Csv << 0 << 0;
+    // The second line that holds something, past blocks of separators.
+    QTest::newRow("header, a guest after lines of separators")
+            << "g.csv"
+            << "First name,Last name\n" + QByteArray(",,\t \r\n").repeated(20000)
+                    + "\xef\xbb\xbf, Ann\n"
+            << MNSourceKind::Csv << 0 << 1;
+    QTest::newRow("header, lines of separators alone")
+            << "g.csv" << "First name,Last name\n" + QByteArray(",,\t \r\n").repeated(20000)
+            << MNSourceKind::Csv << 0 << 0;
     // Line ends of a classic Mac export: carriage returns alone.
     QTest::newRow("header, carriage returns only")
             << "g.csv" << QByteArray("First Name,Last Name\rAnn,Smith\r") << MNSourceKind::Csv
