@@ -52,7 +52,7 @@ int MNImportCells::markFilledCells(int column, QBitArray &marks, int offset) con
 void MNImportCells::reserve(qsizetype characters, qsizetype cells)
 {
     m_text.reserve(m_text.size() + characters);
-    m_spans.reserve(m_spans.size() + cells);
+    reserveLarge(m_spans, cells);
 }
 
 MNImportCells::Span MNImportCells::store(QStringView text)

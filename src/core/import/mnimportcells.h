@@ -33,7 +33,8 @@ public:
     // spans, an empty cell told by its span alone.
     int markFilledCells(int column, QBitArray &marks, int offset) const;
 
-    // Reserves room for that many characters and cells more.
+    // Reserves room for that many characters and cells more (the cells'
+    // room advised for huge pages).
     void reserve(qsizetype characters, qsizetype cells);
     // A row at the end; more fields than columns widen every row.
     void appendRow(const QStringList &fields);

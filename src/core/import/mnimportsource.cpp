@@ -177,6 +177,12 @@ MNSourceTable readTextSource(const QString &text, const MNTextSourceSettings &se
                            [](QStringView field) { return field.isEmpty(); });
     };
     static const QRegularExpression commasOnly(QStringLiteral("^,+$"));
+    // Records end at line breaks at most once each: room for the cells is
+    // made once, from the first row's width, rather than grown row by row
+    // over millions of rows, which writes them several times over.
+    const qsizetype recordsAtMost = csv || settings.recordSeparator == QLatin1String("\n")
+            ? text.count(QLatin1Char('\n')) + text.count(QLatin1Char('\r')) + 1
+            : -1;
     readDelimitedFields(
             text, settings.format, settings.recordSeparator, settings.fieldSeparator,
             [&](const QList<QStringView> &fields) {
@@ -218,6 +224,12 @@ MNSourceTable readTextSource(const QString &text, const MNTextSourceSettings &se
                     }
                 }
                 cells.appendRow(fields);
+                if (cells.rowCount() == 1 && recordsAtMost > number && !fields.isEmpty()) {
+                    const qsizetype width = fields.size();
+                    const qsizetype rows = std::min(recordsAtMost - number,
+                                                    MaxImportGridCells / width + 1);
+                    cells.reserve(0, rows * width);
+                }
                 if (cells.cellCount() > MaxImportGridCells) {
                     tooManyCells = true;
                     return false;
