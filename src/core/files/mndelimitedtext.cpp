@@ -82,10 +82,10 @@ QString unquoteField(QStringView field)
 }
 
 // Every line end made "\n": "\r\n" and a carriage return alone.
-QString unixLineEnds(const QString &text)
+QString unixLineEnds(QStringView text)
 {
     if (!text.contains(QLatin1Char('\r')))
-        return text;
+        return text.toString();
     QString out;
     out.reserve(text.size());
     const QChar *data = text.constData();
@@ -394,19 +394,33 @@ private:
     qsizetype m_count = 0;
 };
 
+bool isLineEnd(QChar c)
+{
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r');
+}
+
+// Where the record after a line end at end starts: "\r\n" is one line end.
+qsizetype afterLineEnd(const QChar *data, qsizetype length, qsizetype end)
+{
+    return end + 1 < length && data[end] == QLatin1Char('\r') && data[end + 1] == QLatin1Char('\n')
+            ? end + 2
+            : end + 1;
+}
+
 // A record of the usual CSV shape read in one pass from start: every field
 // plain (no quote) or wholly in quotes with neither a quote nor a line break
-// inside, up to a line break. Its fields are then the views the quote rules
-// give (splitFieldViewsOutsideQuotes), and end its line break. Any other
-// shape, a record of more than maxFields fields, and the last record when
-// no line break ends it are left to the general rules (false), which read
-// it again from start.
+// inside, up to a line end ("\n", "\r\n" or "\r"). Its fields are then the
+// views the quote rules give (splitFieldViewsOutsideQuotes) the text with
+// its line ends made "\n", end its line end and next the record after. Any
+// other shape, a record of more than maxFields fields, and the last record
+// when no line end ends it are left to the general rules (false), which
+// read it again from start.
 bool readPlainCsvRecord(const QChar *data, qsizetype length, qsizetype start, QChar separator,
-                        qsizetype maxFields, QList<QStringView> &fields, qsizetype *end)
+                        qsizetype maxFields, QList<QStringView> &fields, qsizetype *end,
+                        qsizetype *next)
 {
     FieldWriter out(fields);
     const qsizetype limit = maxFields < 0 ? std::numeric_limits<qsizetype>::max() : maxFields;
-    const QChar lineBreak = QLatin1Char('\n');
     qsizetype i = start;
     for (;;) {
         // A separator where a field starts ends an empty field.
@@ -420,26 +434,27 @@ bool readPlainCsvRecord(const QChar *data, qsizetype length, qsizetype start, QC
             return false;
         if (i < length && data[i] == quote) {
             qsizetype close = i + 1;
-            while (close < length && data[close] != quote && data[close] != lineBreak)
+            while (close < length && data[close] != quote && !isLineEnd(data[close]))
                 ++close;
             // The closing quote is followed by the field's end, never by
             // the text's end (the last character is never taken as a quote).
             if (close + 1 >= length || data[close] != quote
-                || (data[close + 1] != separator && data[close + 1] != lineBreak))
+                || (data[close + 1] != separator && !isLineEnd(data[close + 1])))
                 return false;
             out.add(QStringView(data + i + 1, close - i - 1));
             i = close + 1;
         } else {
             const qsizetype fieldStart = i;
-            while (i < length && data[i] != separator && data[i] != lineBreak && data[i] != quote)
+            while (i < length && data[i] != separator && !isLineEnd(data[i]) && data[i] != quote)
                 ++i;
             if (i >= length || data[i] == quote)
                 return false;
             out.add(QStringView(data + fieldStart, i - fieldStart));
         }
-        if (data[i] == lineBreak) {
+        if (isLineEnd(data[i])) {
             out.finish();
             *end = i;
+            *next = afterLineEnd(data, length, i);
             return true;
         }
         ++i;
@@ -447,18 +462,29 @@ bool readPlainCsvRecord(const QChar *data, qsizetype length, qsizetype start, QC
 }
 
 // A record of custom text cut in one pass from start, with a one-character
-// record end and field separator; false when it has more than maxFields
-// fields (the general rules count them).
+// record end and field separator. A record end of "\n" is any line end; a
+// carriage return elsewhere, which the general rules read as "\n", and a
+// record of more than maxFields fields (which they count) are left to them
+// (false).
 bool readPlainCustomRecord(const QChar *data, qsizetype length, qsizetype start,
                            QChar recordEnd, QChar separator, qsizetype maxFields,
-                           QList<QStringView> &fields, qsizetype *end)
+                           QList<QStringView> &fields, qsizetype *end, qsizetype *next)
 {
     FieldWriter out(fields);
     const qsizetype limit = maxFields < 0 ? std::numeric_limits<qsizetype>::max() : maxFields;
+    const bool lines = recordEnd == QLatin1Char('\n');
     qsizetype fieldStart = start;
     qsizetype i = start;
-    for (; i < length && data[i] != recordEnd; ++i) {
-        if (data[i] != separator)
+    for (; i < length; ++i) {
+        const QChar c = data[i];
+        if (c == recordEnd)
+            break;
+        if (c == QLatin1Char('\r')) {
+            if (lines)
+                break;
+            return false;
+        }
+        if (c != separator)
             continue;
         if (out.count() + 1 >= limit)
             return false;
@@ -468,6 +494,7 @@ bool readPlainCustomRecord(const QChar *data, qsizetype length, qsizetype start,
     out.add(QStringView(data + fieldStart, i - fieldStart));
     out.finish();
     *end = i;
+    *next = lines ? afterLineEnd(data, length, i) : i + 1;
     return true;
 }
 
@@ -491,7 +518,6 @@ void readDelimitedFields(const QString &text, MNDelimitedFormat format,
                          qsizetype *tooManyFields)
 {
     const bool csv = format == MNDelimitedFormat::Csv;
-    QString body = unixLineEnds(text);
     const QString recordEnd =
             csv || recordSeparator.isEmpty() ? QStringLiteral("\n") : recordSeparator;
     const QString fieldEnd = fieldSeparator.isEmpty() ? QStringLiteral(",") : fieldSeparator;
@@ -501,13 +527,35 @@ void readDelimitedFields(const QString &text, MNDelimitedFormat format,
     const bool quotedBreaks = csv && recordEnd.size() == 1;
     const bool maskCopy = quotedBreaks
             && (fieldEnd.contains(QLatin1Char(' ')) || fieldEnd.contains(QLatin1Char('\n')));
+    const bool scanQuotes = quotedBreaks && !maskCopy;
+    // Records of the usual shape are read in one pass each; the general
+    // rules read the rest. Separators of one character only, and never a
+    // quote, a blank or a line end.
+    const auto oneCharacter = [](const QString &separator) {
+        return separator.size() == 1 && separator.at(0) != quote
+                && separator.at(0) != QLatin1Char(' ') && !isLineEnd(separator.at(0));
+    };
+    const bool plainCsv = scanQuotes && oneCharacter(fieldEnd);
+    const bool plainCustom = !csv && oneCharacter(fieldEnd) && recordEnd.size() == 1
+            && recordEnd.at(0) != QLatin1Char('\r') && recordEnd.at(0) != fieldEnd.at(0);
+    const bool lineRecords = plainCsv || (plainCustom && recordEnd.at(0) == QLatin1Char('\n'));
+
+    // The general rules read a text whose line ends are all "\n"; the usual
+    // records are read in the text itself, so that their fields stay parts
+    // of it. The rest of the text is copied with its line ends made "\n"
+    // only when the general rules first need it.
+    QString body = text;
+    bool lineEndsMade = !body.contains(QLatin1Char('\r'));
+    if (!lineEndsMade && (maskCopy || !(plainCsv || plainCustom))) {
+        body = unixLineEnds(body);
+        lineEndsMade = true;
+    }
     if (maskCopy)
         body = maskSeparatorsInQuotes(body, recordEnd.at(0), QLatin1Char(' '));
-    const bool scanQuotes = quotedBreaks && !maskCopy;
 
     const QChar *data = body.constData();
-    const qsizetype length = body.size();
-    const qsizetype lastChar = length - 1;
+    qsizetype length = body.size();
+    qsizetype lastChar = length - 1;
     qsizetype scan = 0;
     bool inside = false;
     // The next line break outside quotes, as maskSeparatorsInQuotes decides.
@@ -534,39 +582,45 @@ void readDelimitedFields(const QString &text, MNDelimitedFormat format,
         return -1;
     };
 
-    // Records of the usual shape are read in one pass each; the general
-    // rules read the rest. Separators of one character only, and never a
-    // quote or a blank.
-    const bool oneCharacter = fieldEnd.size() == 1 && fieldEnd.at(0) != quote
-            && fieldEnd.at(0) != QLatin1Char(' ') && fieldEnd.at(0) != QLatin1Char('\n');
-    const bool plainCsv = scanQuotes && oneCharacter;
-    const bool plainCustom = !csv && oneCharacter && recordEnd.size() == 1
-            && recordEnd.at(0) != fieldEnd.at(0);
     QList<QStringView> fields;
     QString scratch;
     qsizetype start = 0;
     while (start <= length) {
         qsizetype end = -1;
+        qsizetype next = -1;
         bool split = false;
-        if (plainCsv) {
+        if (lineRecords) {
             // A run of blank lines is passed in one go: no record starts
             // inside quotes.
-            while (start < length && data[start] == QLatin1Char('\n'))
+            while (start < length && isLineEnd(data[start]))
                 ++start;
-            split = readPlainCsvRecord(data, length, start, fieldEnd.at(0), maxFields, fields,
-                                       &end);
-            scan = split ? end + 1 : start;
-        } else if (plainCustom) {
-            split = readPlainCustomRecord(data, length, start, recordEnd.at(0), fieldEnd.at(0),
-                                          maxFields, fields, &end);
         }
+        if (plainCsv)
+            split = readPlainCsvRecord(data, length, start, fieldEnd.at(0), maxFields, fields,
+                                       &end, &next);
+        else if (plainCustom)
+            split = readPlainCustomRecord(data, length, start, recordEnd.at(0), fieldEnd.at(0),
+                                          maxFields, fields, &end, &next);
         if (!split) {
+            if (!lineEndsMade) {
+                // A record starts here, after a whole line end: the rest is
+                // read as the general rules read it.
+                body = unixLineEnds(QStringView(body).sliced(start));
+                data = body.constData();
+                length = body.size();
+                lastChar = length - 1;
+                start = 0;
+                lineEndsMade = true;
+                continue;
+            }
+            scan = start;
             end = scanQuotes ? nextBreakOutsideQuotes() : body.indexOf(recordEnd, start);
             if (end < 0)
                 end = length;
+            next = end + recordEnd.size();
         }
         const QStringView record = QStringView(body).mid(start, end - start);
-        start = end + recordEnd.size();
+        start = next;
         // A record that starts with more than a blank is not blank.
         if ((record.isEmpty() || record.front().isSpace()) && record.trimmed().isEmpty()) {
             if (end == length)

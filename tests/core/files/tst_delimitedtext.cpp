@@ -263,6 +263,7 @@ void TestDelimitedText::recordsOfGeneratedTexts_data()
     QTest::newRow("csv tab") << true << "" << "\t";
     QTest::newRow("csv word") << true << "" << "and";
     QTest::newRow("custom tab") << false << "\n" << "\t";
+    QTest::newRow("custom tab, one-character records") << false << ";" << "\t";
     QTest::newRow("custom comma, two-character records") << false << "||" << ",";
 }
 

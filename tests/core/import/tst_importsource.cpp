@@ -605,6 +605,16 @@ void TestImportSource::cellsOfTheSourceAreShared()
     table.cells.removeColumns(0, 1);
     QCOMPARE(run.row(1), (QStringList { "Bob", "x" }));
     QCOMPARE(table.cells.row(1), (QStringList { "x" }));
+    // Windows line ends: plain and quoted fields are still parts of the text.
+    const QString windows = QStringLiteral("Ann,\"Lee, x\"\r\n\r\nBob,y\rCy,\r\n");
+    const MNSourceTable read = readTextSource(windows, MNTextSourceSettings());
+    QCOMPARE(read.cells.toRows(),
+             (QList<QStringList> { { "Ann", "Lee, x" }, { "Bob", "y" }, { "Cy", "" } }));
+    for (int row = 0; row < 3; ++row) {
+        const QStringView cell = read.cells.view(row, 0);
+        QVERIFY(cell.data() >= windows.constData()
+                && cell.data() < windows.constData() + windows.size());
+    }
 }
 
 void TestImportSource::rowsOfAnyWidthLaidOut_data()
