@@ -144,6 +144,11 @@ MNSourceGuess guessSource(const QString &path, bool guessHeader)
 std::optional<QString> readTextSourceFile(const QString &path, MNTextEncoding encoding,
                                           QString *message)
 {
+    // UTF-8, read as UTF-8 whatever the choice, is decoded as it is read.
+    if (encoding == MNTextEncoding::Automatic || encoding == MNTextEncoding::Utf8) {
+        if (std::optional<QString> text = readUtf8TextFile(path, MaxReadFileBytes))
+            return text;
+    }
     QByteArray bytes;
     if (!readRegularFile(path, &bytes, message))
         return std::nullopt;
