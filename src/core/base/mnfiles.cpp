@@ -400,17 +400,24 @@ QMap<QChar, int> delimiterStatistics(const QString &path, const QList<QChar> &ca
         }
         total += block.size();
         any = true;
-        if (utf8) {
-            // One pass without a branch per byte.
+        if (utf8 && !candidates.isEmpty()) {
+            // Plain passes without a branch per byte, the first also
+            // telling whether every byte is ASCII.
             unsigned char high = 0;
-            for (const char byte : block)
+            qsizetype first = 0;
+            const char firstCandidate = char(candidates.first().unicode());
+            for (const char byte : QByteArrayView(block).sliced(1)) {
                 high |= static_cast<unsigned char>(byte);
-            if (high < 0x80) {
+                first += byte == firstCandidate;
+            }
+            if ((high | static_cast<unsigned char>(block.front())) < 0x80) {
                 text = decoder->decode(block.left(1));
                 for (const QChar c : candidates)
                     counts[c] += int(text.count(c)
-                                     + std::count(block.cbegin() + 1, block.cend(),
-                                                  char(c.unicode())));
+                                     + (c == candidates.first()
+                                                ? first
+                                                : std::count(block.cbegin() + 1, block.cend(),
+                                                             char(c.unicode()))));
                 continue;
             }
         }

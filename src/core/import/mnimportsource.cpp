@@ -11,6 +11,15 @@
 
 namespace {
 
+// One plain pass, which the compiler does many characters at a time.
+qsizetype lineEndCount(QStringView text)
+{
+    qsizetype count = 0;
+    for (const QChar c : text)
+        count += (c == QLatin1Char('\n')) | (c == QLatin1Char('\r'));
+    return count;
+}
+
 bool namesAProperty(const QString &line)
 {
     static const QStringList words { QStringLiteral("first"),   QStringLiteral("last"),
@@ -185,9 +194,7 @@ MNSourceTable readTextSource(const QString &text, const MNTextSourceSettings &se
     // Records end at line breaks at most once each: room for the cells is
     // made once, from the first row's width, rather than grown row by row
     // over millions of rows, which writes them several times over.
-    const qsizetype recordsAtMost = csv || settings.recordSeparator == QLatin1String("\n")
-            ? text.count(QLatin1Char('\n')) + text.count(QLatin1Char('\r')) + 1
-            : -1;
+    const bool lineRecords = csv || settings.recordSeparator == QLatin1String("\n");
     readDelimitedFields(
             text, settings.format, settings.recordSeparator, settings.fieldSeparator,
             [&](const QList<QStringView> &fields) {
@@ -229,11 +236,11 @@ MNSourceTable readTextSource(const QString &text, const MNTextSourceSettings &se
                     }
                 }
                 cells.appendRow(fields);
-                if (cells.rowCount() == 1 && recordsAtMost > number && !fields.isEmpty()) {
+                if (cells.rowCount() == 1 && lineRecords && !fields.isEmpty()) {
+                    const qsizetype rest = lineEndCount(text) + 1 - number;
                     const qsizetype width = fields.size();
-                    const qsizetype rows = std::min(recordsAtMost - number,
-                                                    MaxImportGridCells / width + 1);
-                    cells.reserve(0, rows * width);
+                    if (rest > 0)
+                        cells.reserve(0, std::min(rest, MaxImportGridCells / width + 1) * width);
                 }
                 if (cells.cellCount() > MaxImportGridCells) {
                     tooManyCells = true;
