@@ -410,11 +410,11 @@ qsizetype afterLineEnd(const QChar *data, qsizetype length, qsizetype end)
 // A record of the usual CSV shape read in one pass from start: every field
 // plain (no quote) or wholly in quotes with neither a quote nor a line break
 // inside, up to a line end ("\n", "\r\n" or "\r"). Its fields are then the
-// views the quote rules give (splitFieldViewsOutsideQuotes) the text with
-// its line ends made "\n", end its line end and next the record after. Any
-// other shape, a record of more than maxFields fields, and the last record
-// when no line end ends it are left to the general rules (false), which
-// read it again from start.
+// views the quote rules (splitFieldViewsOutsideQuotes) give for the text
+// with its line ends made "\n"; end is its line end, next where the record
+// after it starts. Any other shape, a record of more than maxFields fields,
+// and the last record when no line end ends it are left to the general
+// rules (false), which read it again from start.
 bool readPlainCsvRecord(const QChar *data, qsizetype length, qsizetype start, QChar separator,
                         qsizetype maxFields, QList<QStringView> &fields, qsizetype *end,
                         qsizetype *next)
