@@ -361,27 +361,76 @@ void BM_HostileTextInWizard(benchmark::State &state)
 BENCHMARK(BM_HostileTextInWizard)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)
         ->Iterations(1);
 
-// Millions of records that hold nothing through the wizard: 2,000,000 lines
-// of 30 commas with one guest after them (the commas are skipped), and
-// 8,000,000 rows of one empty quoted field (rows of one empty cell).
+// Millions of records that hold nothing through the wizard, from the file
+// chosen to the page showing its rows: encoding, separator and header
+// guessed, the records read, the grid filled. Lines of separators alone
+// (commas, or tabs in tab-separated text) and blank lines are passed over,
+// and the one guest after them is the grid's one row; a row of one empty
+// quoted field is a row of one empty cell.
+struct BlankRecordsShape
+{
+    const char *label;
+    const char *file;
+    QByteArray (*text)();
+    // The guest the grid ends with, or none for rows of blanks alone.
+    bool guest;
+};
+
+const BlankRecordsShape blankRecordsShapes[] = {
+    { "2,000,000 lines of 30 commas and one guest", "commas.csv",
+      [] {
+          return "First name,Last name\n" + QByteArray(30, ',').append('\n').repeated(2000000)
+                  + "Ann,Smith\n";
+      },
+      true },
+    { "8,000,000 rows of one empty quoted field", "emptyquoted.csv",
+      [] { return QByteArray("\"\"\n").repeated(8000000); }, false },
+    { "32,000,000 blank lines, Windows line ends, and one guest", "blanklines.csv",
+      [] {
+          return "First name,Last name\r\n" + QByteArray("\r\n").repeated(32000000)
+                  + "Ann,Smith\r\n";
+      },
+      true },
+    { "2,000,000 lines of 30 tabs and one guest, tab-separated", "tabs.txt",
+      [] {
+          return "First name\tLast name\n" + QByteArray(30, '\t').append('\n').repeated(2000000)
+                  + "Ann\tSmith\n";
+      },
+      true },
+    { "2,200,000 rows of 10 empty quoted fields and one guest", "emptyquotedrows.csv",
+      [] {
+          return "First name,Last name\n"
+                  + QByteArray("\"\",").repeated(9).append("\"\"\n").repeated(2200000)
+                  + "Ann,Smith\n";
+      },
+      true },
+    { "2,000,000 lines of 30 commas and one guest, Windows line ends", "commascrlf.csv",
+      [] {
+          return "First name,Last name\r\n"
+                  + QByteArray(30, ',').append("\r\n").repeated(2000000) + "Ann,Smith\r\n";
+      },
+      true },
+};
+
 void BM_BlankRecordsInWizard(benchmark::State &state)
 {
-    QString path;
-    if (state.range(0) == 0) {
-        path = hostileText(QStringLiteral("commas.csv"),
-                           "First name,Last name\n"
-                                   + QByteArray(30, ',').append('\n').repeated(2000000)
-                                   + "Ann,Smith\n");
-        state.SetLabel("2,000,000 lines of 30 commas and one guest");
-        showWizardOn(state, path, 1);
-    } else {
-        path = hostileText(QStringLiteral("emptyquoted.csv"),
-                           QByteArray("\"\"\n").repeated(8000000));
-        state.SetLabel("8,000,000 rows of one empty quoted field");
-        showWizardOn(state, path, -1);
-    }
+    const BlankRecordsShape &shape = blankRecordsShapes[state.range(0)];
+    const QString path = hostileText(QString::fromLatin1(shape.file), shape.text());
+    state.SetLabel(shape.label);
+    showWizardOn(state, path, shape.guest ? 2 : 8000001);
+    if (!shape.guest || state.error_occurred())
+        return;
+    // The guest after the blank records is the one row read.
+    MNDocument plan;
+    auto wizard = openWizardOn(plan, path);
+    const MNImportGridModel *grid = wizard->gridModel();
+    if (grid->rowCount() != 2 || grid->text(1, 0) != QLatin1String("Ann")
+        || grid->text(1, 1) != QLatin1String("Smith"))
+        state.SkipWithError("the guest was not read");
 }
-BENCHMARK(BM_BlankRecordsInWizard)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_BlankRecordsInWizard)
+        ->DenseRange(0, int(std::size(blankRecordsShapes)) - 1)
+        ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
 
 // A workbook of rows x 20 real cells, written once per run.

@@ -1,6 +1,7 @@
 #include "mnfiles.h"
 
 #include "mnappinfo.h"
+#include "mnmemory.h"
 #include "mnpixmap.h"
 #include "mntextfileencoding.h"
 
@@ -345,8 +346,19 @@ bool readRegularFile(const QString &path, QByteArray *bytes, QString *message, q
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(QCoreApplication::translate("MNFiles", "Unable to read '%1'.").arg(path));
-    // A file may say less than it holds (those of the kernel say 0).
-    QByteArray read = file.read(maxBytes + 1);
+    // A file may say less than it holds (those of the kernel say 0): read
+    // to its end, one byte past the limit at most, into a buffer advised
+    // before it is written.
+    QByteArray read(qsizetype(maxBytes + 1), Qt::Uninitialized);
+    adviseHugePages(read.data(), read.size());
+    qint64 got = 0;
+    while (got < read.size()) {
+        const qint64 more = file.read(read.data() + got, read.size() - got);
+        if (more <= 0)
+            break;
+        got += more;
+    }
+    read.truncate(got);
     if (file.error() != QFileDevice::NoError)
         return fail(QCoreApplication::translate("MNFiles", "Unable to read '%1'.").arg(path));
     if (read.size() > maxBytes)
@@ -366,21 +378,49 @@ QMap<QChar, int> delimiterStatistics(const QString &path, const QList<QChar> &ca
         return counts;
     // Counted in the decoded text, a block at a time: in UTF-16 the bytes of
     // other characters look like commas and semicolons.
+    // In UTF-8 a block of ASCII bytes alone is its own text: its bytes are
+    // counted without decoding, the decoder given only its first byte, which
+    // ends whatever sequence the block before left open as decoding did.
     bool any = false;
     qint64 total = 0;
     std::optional<QStringDecoder> decoder;
+    bool utf8 = false;
+    const bool asciiCandidates = std::all_of(candidates.cbegin(), candidates.cend(),
+                                             [](QChar c) { return c.unicode() < 0x80; });
     QString text;
     while (!file.atEnd() && total < MaxReadFileBytes) {
         const QByteArray block = file.read(1 << 20);
         if (block.isEmpty())
             break;
         if (!decoder) {
-            decoder.emplace(unicodeEncodingShown(block)
-                                    .value_or(MNTextFileEncoding())
-                                    .name.constData());
+            const QByteArray name =
+                    unicodeEncodingShown(block).value_or(MNTextFileEncoding()).name;
+            decoder.emplace(name.constData());
+            utf8 = name == "UTF-8" && asciiCandidates;
         }
         total += block.size();
         any = true;
+        if (utf8 && !candidates.isEmpty()) {
+            // Plain passes without a branch per byte, the first also
+            // telling whether every byte is ASCII.
+            unsigned char high = 0;
+            qsizetype first = 0;
+            const char firstCandidate = char(candidates.first().unicode());
+            for (const char byte : QByteArrayView(block).sliced(1)) {
+                high |= static_cast<unsigned char>(byte);
+                first += byte == firstCandidate;
+            }
+            if ((high | static_cast<unsigned char>(block.front())) < 0x80) {
+                text = decoder->decode(block.left(1));
+                for (const QChar c : candidates)
+                    counts[c] += int(text.count(c)
+                                     + (c == candidates.first()
+                                                ? first
+                                                : std::count(block.cbegin() + 1, block.cend(),
+                                                             char(c.unicode()))));
+                continue;
+            }
+        }
         text = decoder->decode(block);
         for (const QChar c : candidates)
             counts[c] += int(text.count(c));

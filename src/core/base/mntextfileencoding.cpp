@@ -1,8 +1,10 @@
 #include "mntextfileencoding.h"
 
 #include "mnfiles.h"
+#include "mnmemory.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -68,6 +70,7 @@ qsizetype firstUnassignedCharacter(QStringView text)
 QString decodeWindows1252(QByteArrayView bytes)
 {
     QString text(bytes.size(), Qt::Uninitialized);
+    adviseHugePages(text.data(), text.size() * qsizetype(sizeof(QChar)));
     QChar *out = text.data();
     for (const char byte : bytes) {
         const auto code = static_cast<unsigned char>(byte);
@@ -208,7 +211,11 @@ MNDecodedTextFile decodeTextFile(const QByteArray &bytes, const QByteArray &fall
                                  .arg(encodingName);
         return result;
     }
-    result.text = decoder.decode(bytes);
+    // As decode() does, into a buffer advised before it is written.
+    result.text = QString(decoder.requiredSpace(bytes.size()), Qt::Uninitialized);
+    adviseHugePages(result.text.data(), result.text.size() * qsizetype(sizeof(QChar)));
+    result.text.truncate(decoder.appendToBuffer(result.text.data(), bytes)
+                         - result.text.constData());
     if (!result.text.isEmpty() && result.text.at(0) == QChar(0xfeff))
         result.text.remove(0, 1);
     // A last character cut short is no error to every decoder.
@@ -311,6 +318,69 @@ QByteArray encodeTextFileLossless(QStringView text, const MNTextFileEncoding &en
     if (used)
         *used = utf8;
     return QByteArrayLiteral("\xef\xbb\xbf") + text.toUtf8();
+}
+
+namespace {
+
+// Where the bytes stop short of ending a UTF-8 sequence: the start of a
+// sequence their end cuts, else their size. Nothing is judged of the rest.
+qsizetype completeUtf8Prefix(const char *bytes, qsizetype size)
+{
+    for (qsizetype back = 1; back <= 3 && back <= size; ++back) {
+        const auto byte = static_cast<unsigned char>(bytes[size - back]);
+        if ((byte & 0xC0) == 0x80)
+            continue;
+        const qsizetype length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return length > back ? size - back : size;
+    }
+    return size;
+}
+
+} // namespace
+
+std::optional<QString> readUtf8TextFile(const QString &path, qint64 maxBytes)
+{
+    QFile file(path);
+    if (!regularFileProblem(path, maxBytes).isEmpty() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // Room for the characters the size says (one at most per byte); a file
+    // that holds more than it says is read whole instead.
+    const qint64 said = file.size();
+    QString text(qsizetype(said), Qt::Uninitialized);
+    adviseHugePages(text.data(), text.size() * qsizetype(sizeof(QChar)));
+    // Each block is cut where a sequence is whole, the rest carried over:
+    // every piece is then well-formed alone, and the decoder (which skips a
+    // mark only where the text starts) carries nothing from one to the next.
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    constexpr qsizetype block = 1 << 20;
+    QByteArray buffer(block + 3, Qt::Uninitialized);
+    qsizetype carried = 0;
+    qint64 total = 0;
+    QChar *out = text.data();
+    for (;;) {
+        const qint64 read = file.read(buffer.data() + carried, block);
+        if (read < 0)
+            return std::nullopt;
+        total += read;
+        if (total > said)
+            return std::nullopt;
+        const qsizetype size = carried + qsizetype(read);
+        const qsizetype whole = read == 0 ? size : completeUtf8Prefix(buffer.constData(), size);
+        const QByteArrayView piece(buffer.constData(), whole);
+        if (!piece.isValidUtf8() || std::memchr(piece.data(), 0, size_t(piece.size())))
+            return std::nullopt;
+        out = decoder.appendToBuffer(out, piece);
+        if (decoder.hasError())
+            return std::nullopt;
+        carried = size - whole;
+        if (read == 0)
+            break;
+        std::memmove(buffer.data(), buffer.constData() + whole, size_t(carried));
+    }
+    text.truncate(out - text.constData());
+    if (!text.isEmpty() && text.at(0) == QChar(0xfeff))
+        text.remove(0, 1);
+    return text;
 }
 
 MNTextFileEncoding textFileEncodingAt(const QString &path)

@@ -74,6 +74,13 @@ QByteArray encodeTextFileLossless(QStringView text, const MNTextFileEncoding &en
 // file that is missing or cannot be read).
 MNTextFileEncoding textFileEncodingAt(const QString &path);
 
+// The text of a regular file of at most maxBytes that is well-formed UTF-8
+// (with or without its mark) and holds no zero byte, decoded a block at a
+// time as it is read, so that its bytes are never held whole: what
+// decodeTextFile gives for them, read in UTF-8 or in the encoding the bytes
+// show. Nothing for any other file, which is then read whole.
+std::optional<QString> readUtf8TextFile(const QString &path, qint64 maxBytes);
+
 // Windows-1252 read and written without the system's converters.
 QString decodeWindows1252(QByteArrayView bytes);
 std::optional<QByteArray> encodeWindows1252(QStringView text);

@@ -6,6 +6,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -81,10 +82,10 @@ QString unquoteField(QStringView field)
 }
 
 // Every line end made "\n": "\r\n" and a carriage return alone.
-QString unixLineEnds(const QString &text)
+QString unixLineEnds(QStringView text)
 {
     if (!text.contains(QLatin1Char('\r')))
-        return text;
+        return text.toString();
     QString out;
     out.reserve(text.size());
     const QChar *data = text.constData();
@@ -361,6 +362,142 @@ qsizetype countDelimitedSeparators(QStringView text, const QString &separator)
     return std::count(text.cbegin(), text.cend(), separator.at(0));
 }
 
+// The fields of a record written in place: the list keeps the size of the
+// record before, so that records of one width neither grow nor clear it.
+class FieldWriter
+{
+public:
+    explicit FieldWriter(QList<QStringView> &fields)
+        : m_fields(fields), m_out(fields.data()), m_room(fields.size())
+    {
+    }
+    qsizetype count() const { return m_count; }
+    void add(QStringView field)
+    {
+        if (m_count == m_room)
+            grow();
+        m_out[m_count++] = field;
+    }
+    void finish() { m_fields.resize(m_count); }
+
+private:
+    void grow()
+    {
+        m_fields.resize(std::max<qsizetype>(16, 2 * m_room));
+        m_out = m_fields.data();
+        m_room = m_fields.size();
+    }
+
+    QList<QStringView> &m_fields;
+    QStringView *m_out;
+    qsizetype m_room;
+    qsizetype m_count = 0;
+};
+
+bool isLineEnd(QChar c)
+{
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r');
+}
+
+// Where the record after a line end at end starts: "\r\n" is one line end.
+qsizetype afterLineEnd(const QChar *data, qsizetype length, qsizetype end)
+{
+    return end + 1 < length && data[end] == QLatin1Char('\r') && data[end + 1] == QLatin1Char('\n')
+            ? end + 2
+            : end + 1;
+}
+
+// A record of the usual CSV shape read in one pass from start: every field
+// plain (no quote) or wholly in quotes with neither a quote nor a line break
+// inside, up to a line end ("\n", "\r\n" or "\r"). Its fields are then the
+// views the quote rules (splitFieldViewsOutsideQuotes) give for the text
+// with its line ends made "\n"; end is its line end, next where the record
+// after it starts. Any other shape, a record of more than maxFields fields,
+// and the last record when no line end ends it are left to the general
+// rules (false), which read it again from start.
+bool readPlainCsvRecord(const QChar *data, qsizetype length, qsizetype start, QChar separator,
+                        qsizetype maxFields, QList<QStringView> &fields, qsizetype *end,
+                        qsizetype *next)
+{
+    FieldWriter out(fields);
+    const qsizetype limit = maxFields < 0 ? std::numeric_limits<qsizetype>::max() : maxFields;
+    qsizetype i = start;
+    for (;;) {
+        // A separator where a field starts ends an empty field.
+        while (i < length && data[i] == separator) {
+            if (out.count() >= limit)
+                return false;
+            out.add(QStringView(data + i, 0));
+            ++i;
+        }
+        if (out.count() >= limit)
+            return false;
+        if (i < length && data[i] == quote) {
+            qsizetype close = i + 1;
+            while (close < length && data[close] != quote && !isLineEnd(data[close]))
+                ++close;
+            // The closing quote is followed by the field's end, never by
+            // the text's end (the last character is never taken as a quote).
+            if (close + 1 >= length || data[close] != quote
+                || (data[close + 1] != separator && !isLineEnd(data[close + 1])))
+                return false;
+            out.add(QStringView(data + i + 1, close - i - 1));
+            i = close + 1;
+        } else {
+            const qsizetype fieldStart = i;
+            while (i < length && data[i] != separator && !isLineEnd(data[i]) && data[i] != quote)
+                ++i;
+            if (i >= length || data[i] == quote)
+                return false;
+            out.add(QStringView(data + fieldStart, i - fieldStart));
+        }
+        if (isLineEnd(data[i])) {
+            out.finish();
+            *end = i;
+            *next = afterLineEnd(data, length, i);
+            return true;
+        }
+        ++i;
+    }
+}
+
+// A record of custom text cut in one pass from start, with a one-character
+// record end and field separator. A record end of "\n" is any line end; a
+// carriage return elsewhere, which the general rules read as "\n", and a
+// record of more than maxFields fields (which they count) are left to them
+// (false).
+bool readPlainCustomRecord(const QChar *data, qsizetype length, qsizetype start,
+                           QChar recordEnd, QChar separator, qsizetype maxFields,
+                           QList<QStringView> &fields, qsizetype *end, qsizetype *next)
+{
+    FieldWriter out(fields);
+    const qsizetype limit = maxFields < 0 ? std::numeric_limits<qsizetype>::max() : maxFields;
+    const bool lines = recordEnd == QLatin1Char('\n');
+    qsizetype fieldStart = start;
+    qsizetype i = start;
+    for (; i < length; ++i) {
+        const QChar c = data[i];
+        if (c == recordEnd)
+            break;
+        if (c == QLatin1Char('\r')) {
+            if (lines)
+                break;
+            return false;
+        }
+        if (c != separator)
+            continue;
+        if (out.count() + 1 >= limit)
+            return false;
+        out.add(QStringView(data + fieldStart, i - fieldStart));
+        fieldStart = i + 1;
+    }
+    out.add(QStringView(data + fieldStart, i - fieldStart));
+    out.finish();
+    *end = i;
+    *next = lines ? afterLineEnd(data, length, i) : i + 1;
+    return true;
+}
+
 void splitPlainFieldViews(QStringView line, const QString &separator, QList<QStringView> &fields)
 {
     fields.clear();
@@ -381,7 +518,6 @@ void readDelimitedFields(const QString &text, MNDelimitedFormat format,
                          qsizetype *tooManyFields)
 {
     const bool csv = format == MNDelimitedFormat::Csv;
-    QString body = unixLineEnds(text);
     const QString recordEnd =
             csv || recordSeparator.isEmpty() ? QStringLiteral("\n") : recordSeparator;
     const QString fieldEnd = fieldSeparator.isEmpty() ? QStringLiteral(",") : fieldSeparator;
@@ -391,13 +527,35 @@ void readDelimitedFields(const QString &text, MNDelimitedFormat format,
     const bool quotedBreaks = csv && recordEnd.size() == 1;
     const bool maskCopy = quotedBreaks
             && (fieldEnd.contains(QLatin1Char(' ')) || fieldEnd.contains(QLatin1Char('\n')));
+    const bool scanQuotes = quotedBreaks && !maskCopy;
+    // Records of the usual shape are read in one pass each; the general
+    // rules read the rest. Separators of one character only, and never a
+    // quote, a blank or a line end.
+    const auto oneCharacter = [](const QString &separator) {
+        return separator.size() == 1 && separator.at(0) != quote
+                && separator.at(0) != QLatin1Char(' ') && !isLineEnd(separator.at(0));
+    };
+    const bool plainCsv = scanQuotes && oneCharacter(fieldEnd);
+    const bool plainCustom = !csv && oneCharacter(fieldEnd) && recordEnd.size() == 1
+            && recordEnd.at(0) != QLatin1Char('\r') && recordEnd.at(0) != fieldEnd.at(0);
+    const bool lineRecords = plainCsv || (plainCustom && recordEnd.at(0) == QLatin1Char('\n'));
+
+    // The general rules read a text whose line ends are all "\n"; the usual
+    // records are read in the text itself, so that their fields stay parts
+    // of it. The rest of the text is copied with its line ends made "\n"
+    // only when the general rules first need it.
+    QString body = text;
+    bool lineEndsMade = !body.contains(QLatin1Char('\r'));
+    if (!lineEndsMade && (maskCopy || !(plainCsv || plainCustom))) {
+        body = unixLineEnds(body);
+        lineEndsMade = true;
+    }
     if (maskCopy)
         body = maskSeparatorsInQuotes(body, recordEnd.at(0), QLatin1Char(' '));
-    const bool scanQuotes = quotedBreaks && !maskCopy;
 
     const QChar *data = body.constData();
-    const qsizetype length = body.size();
-    const qsizetype lastChar = length - 1;
+    qsizetype length = body.size();
+    qsizetype lastChar = length - 1;
     qsizetype scan = 0;
     bool inside = false;
     // The next line break outside quotes, as maskSeparatorsInQuotes decides.
@@ -428,31 +586,64 @@ void readDelimitedFields(const QString &text, MNDelimitedFormat format,
     QString scratch;
     qsizetype start = 0;
     while (start <= length) {
-        qsizetype end = scanQuotes ? nextBreakOutsideQuotes() : body.indexOf(recordEnd, start);
-        if (end < 0)
-            end = length;
+        qsizetype end = -1;
+        qsizetype next = -1;
+        bool split = false;
+        if (lineRecords) {
+            // A run of blank lines is passed in one go: no record starts
+            // inside quotes.
+            while (start < length && isLineEnd(data[start]))
+                ++start;
+        }
+        if (plainCsv)
+            split = readPlainCsvRecord(data, length, start, fieldEnd.at(0), maxFields, fields,
+                                       &end, &next);
+        else if (plainCustom)
+            split = readPlainCustomRecord(data, length, start, recordEnd.at(0), fieldEnd.at(0),
+                                          maxFields, fields, &end, &next);
+        if (!split) {
+            if (!lineEndsMade) {
+                // A record starts here, after a whole line end: the rest is
+                // read as the general rules read it.
+                body = unixLineEnds(QStringView(body).sliced(start));
+                data = body.constData();
+                length = body.size();
+                lastChar = length - 1;
+                start = 0;
+                lineEndsMade = true;
+                continue;
+            }
+            scan = start;
+            end = scanQuotes ? nextBreakOutsideQuotes() : body.indexOf(recordEnd, start);
+            if (end < 0)
+                end = length;
+            next = end + recordEnd.size();
+        }
         const QStringView record = QStringView(body).mid(start, end - start);
-        start = end + recordEnd.size();
-        if (record.trimmed().isEmpty()) {
+        start = next;
+        // A record that starts with more than a blank is not blank.
+        if ((record.isEmpty() || record.front().isSpace()) && record.trimmed().isEmpty()) {
             if (end == length)
                 break;
             continue;
         }
-        // A record of more fields than may be read is counted, not split.
-        if (maxFields >= 0 && countDelimitedSeparators(record, fieldEnd) + 1 > maxFields) {
-            const qsizetype count = csv && record.contains(quote)
-                    ? countFieldsOutsideQuotes(record, fieldEnd)
-                    : countDelimitedSeparators(record, fieldEnd) + 1;
-            if (count > maxFields) {
-                if (tooManyFields)
-                    *tooManyFields = count;
-                break;
+        if (!split) {
+            // A record of more fields than may be read is counted, not split.
+            if (maxFields >= 0 && countDelimitedSeparators(record, fieldEnd) + 1 > maxFields) {
+                const qsizetype count = csv && record.contains(quote)
+                        ? countFieldsOutsideQuotes(record, fieldEnd)
+                        : countDelimitedSeparators(record, fieldEnd) + 1;
+                if (count > maxFields) {
+                    if (tooManyFields)
+                        *tooManyFields = count;
+                    break;
+                }
             }
+            if (csv)
+                splitFieldViewsOutsideQuotes(record, fieldEnd, fields, scratch);
+            else
+                splitPlainFieldViews(record, fieldEnd, fields);
         }
-        if (csv)
-            splitFieldViewsOutsideQuotes(record, fieldEnd, fields, scratch);
-        else
-            splitPlainFieldViews(record, fieldEnd, fields);
         if (!sink(fields) || end == length)
             break;
     }

@@ -1,5 +1,7 @@
 #include "mnimportcells.h"
 
+#include "mnmemory.h"
+
 #include <algorithm>
 
 QStringView MNImportCells::view(int row, int column) const
@@ -32,10 +34,25 @@ bool MNImportCells::isBlankRow(int row) const
     return true;
 }
 
+int MNImportCells::markFilledCells(int column, QBitArray &marks, int offset) const
+{
+    if (column < 0 || column >= m_columns)
+        return 0;
+    int count = 0;
+    const Span *span = m_spans.constData() + column;
+    for (int row = 0; row < m_rows; ++row, span += m_columns) {
+        if (span->length == 0 || view(row, column).trimmed().isEmpty())
+            continue;
+        marks.setBit(row + offset);
+        ++count;
+    }
+    return count;
+}
+
 void MNImportCells::reserve(qsizetype characters, qsizetype cells)
 {
     m_text.reserve(m_text.size() + characters);
-    m_spans.reserve(m_spans.size() + cells);
+    reserveLarge(m_spans, cells);
 }
 
 MNImportCells::Span MNImportCells::store(QStringView text)
@@ -202,31 +219,56 @@ void MNImportCellsBuilder::setSource(const QString &text)
 
 void MNImportCellsBuilder::appendRow(const QStringList &fields)
 {
+    reserveLarge(m_cells.m_spans, fields.size());
     for (const QString &field : fields)
         m_cells.m_spans.append(m_cells.store(field));
-    m_columns = std::max(m_columns, int(fields.size()));
-    m_rowEnds.append(m_cells.m_spans.size());
+    endRow(int(fields.size()));
 }
 
 void MNImportCellsBuilder::appendRow(const QList<QStringView> &fields)
 {
+    reserveLarge(m_cells.m_spans, fields.size());
     for (const QStringView field : fields)
-        m_cells.m_spans.append(m_cells.store(field));
-    m_columns = std::max(m_columns, int(fields.size()));
-    m_rowEnds.append(m_cells.m_spans.size());
+        m_cells.m_spans.append(field.isEmpty() ? MNImportCells::Span() : m_cells.store(field));
+    endRow(int(fields.size()));
+}
+
+void MNImportCellsBuilder::endRow(int width)
+{
+    if (m_rows == 0) {
+        m_firstWidth = width;
+    } else if (m_sameWidths && width != m_firstWidth) {
+        m_sameWidths = false;
+        reserveLarge(m_rowEnds, m_rows + 1);
+        for (qsizetype r = 1; r <= m_rows; ++r)
+            m_rowEnds.append(r * m_firstWidth);
+    }
+    if (!m_sameWidths) {
+        reserveLarge(m_rowEnds, 1);
+        m_rowEnds.append(m_cells.m_spans.size());
+    }
+    m_columns = std::max(m_columns, width);
+    ++m_rows;
+}
+
+qsizetype MNImportCellsBuilder::rowEnd(qsizetype row) const
+{
+    return m_sameWidths ? (row + 1) * m_firstWidth : m_rowEnds.at(row);
 }
 
 MNImportCells MNImportCellsBuilder::take(int columnCount)
 {
     const int columns = std::max(m_columns, columnCount);
-    const qsizetype rows = m_rowEnds.size();
+    const qsizetype rows = m_rows;
     MNImportCells cells = std::move(m_cells);
     // Rows already as wide as the grid keep their spans where they are.
     if (cells.m_spans.size() != rows * columns) {
-        QList<MNImportCells::Span> spans(rows * columns);
+        QList<MNImportCells::Span> spans;
+        reserveLarge(spans, rows * columns);
+        spans.resize(rows * columns);
         qsizetype start = 0;
         for (qsizetype r = 0; r < rows; ++r) {
-            const qsizetype end = m_rowEnds.at(r);
+            const qsizetype end = rowEnd(r);
             std::copy(cells.m_spans.constData() + start, cells.m_spans.constData() + end,
                       spans.data() + r * columns);
             start = end;
@@ -236,7 +278,10 @@ MNImportCells MNImportCellsBuilder::take(int columnCount)
     cells.m_rows = int(rows);
     cells.m_columns = columns;
     m_cells = MNImportCells();
-    m_rowEnds.clear();
+    m_rows = 0;
     m_columns = 0;
+    m_firstWidth = 0;
+    m_sameWidths = true;
+    m_rowEnds.clear();
     return cells;
 }

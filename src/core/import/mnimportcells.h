@@ -3,6 +3,7 @@
 // million rows cost little more than their text.
 #pragma once
 
+#include <QBitArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -27,8 +28,13 @@ public:
     QStringList row(int row) const;
     // Whether every cell of the row is empty or blank.
     bool isBlankRow(int row) const;
+    // The rows whose cell in the column holds more than blanks: each marked
+    // in marks at its row plus offset, and counted. One pass over the
+    // spans, an empty cell told by its span alone.
+    int markFilledCells(int column, QBitArray &marks, int offset) const;
 
-    // Reserves room for that many characters and cells more.
+    // Reserves room for that many characters and cells more (the cells'
+    // room advised for huge pages).
     void reserve(qsizetype characters, qsizetype cells);
     // A row at the end; more fields than columns widen every row.
     void appendRow(const QStringList &fields);
@@ -77,15 +83,23 @@ public:
     void setSource(const QString &text);
     void appendRow(const QStringList &fields);
     void appendRow(const QList<QStringView> &fields);
-    int rowCount() const { return int(m_rowEnds.size()); }
+    int rowCount() const { return m_rows; }
     int columnCount() const { return m_columns; }
     // The cells the grid will hold: rows times the widest row.
-    qint64 cellCount() const { return qint64(m_rowEnds.size()) * m_columns; }
+    qint64 cellCount() const { return qint64(m_rows) * m_columns; }
     // Every row as wide as the widest, or columnCount when wider.
     MNImportCells take(int columnCount = 0);
 
 private:
+    void endRow(int width);
+    qsizetype rowEnd(qsizetype row) const;
+
     MNImportCells m_cells;
-    QList<qsizetype> m_rowEnds;
+    int m_rows = 0;
     int m_columns = 0;
+    // While every row is as wide as the first, where a row ends follows
+    // from its number; the ends are kept only once rows differ.
+    int m_firstWidth = 0;
+    bool m_sameWidths = true;
+    QList<qsizetype> m_rowEnds;
 };

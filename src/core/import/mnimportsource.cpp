@@ -11,6 +11,15 @@
 
 namespace {
 
+// One plain pass, which the compiler does many characters at a time.
+qsizetype lineEndCount(QStringView text)
+{
+    qsizetype count = 0;
+    for (const QChar c : text)
+        count += (c == QLatin1Char('\n')) | (c == QLatin1Char('\r'));
+    return count;
+}
+
 bool namesAProperty(const QString &line)
 {
     static const QStringList words { QStringLiteral("first"),   QStringLiteral("last"),
@@ -22,6 +31,12 @@ bool namesAProperty(const QString &line)
             return true;
     }
     return false;
+}
+
+bool passedOver(QChar c)
+{
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t')
+            || c == QLatin1Char(',') || c == QLatin1Char(' ') || c == QChar(0xfeff);
 }
 
 // Reads no more than it needs: lines up to the first holding a tab or a
@@ -75,7 +90,19 @@ void guessHeaderRow(const QString &path, MNSourceGuess &guess, bool separatorKno
         const QString block = decoder->decode(bytes);
         // Line ends as the reader takes them: a carriage return alone (old
         // Mac exports) ends a line too.
-        for (const QChar c : block) {
+        const QChar *chars = block.constData();
+        const qsizetype size = block.size();
+        for (qsizetype i = 0; i < size; ++i) {
+            // With the separator known, a line holding nothing yet is passed
+            // over to its first character that counts: the line ends,
+            // separators and blanks before it change nothing.
+            if (decided && bare.isEmpty()) {
+                while (i < size && passedOver(chars[i]))
+                    ++i;
+                if (i == size)
+                    break;
+            }
+            const QChar c = chars[i];
             if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
                 endLine();
                 if (decided && nonBlank > 1)
@@ -126,6 +153,11 @@ MNSourceGuess guessSource(const QString &path, bool guessHeader)
 std::optional<QString> readTextSourceFile(const QString &path, MNTextEncoding encoding,
                                           QString *message)
 {
+    // UTF-8, read as UTF-8 whatever the choice, is decoded as it is read.
+    if (encoding == MNTextEncoding::Automatic || encoding == MNTextEncoding::Utf8) {
+        if (std::optional<QString> text = readUtf8TextFile(path, MaxReadFileBytes))
+            return text;
+    }
     QByteArray bytes;
     if (!readRegularFile(path, &bytes, message))
         return std::nullopt;
@@ -159,6 +191,10 @@ MNSourceTable readTextSource(const QString &text, const MNTextSourceSettings &se
                            [](QStringView field) { return field.isEmpty(); });
     };
     static const QRegularExpression commasOnly(QStringLiteral("^,+$"));
+    // Records end at line breaks at most once each: room for the cells is
+    // made once, from the first row's width, rather than grown row by row
+    // over millions of rows, which writes them several times over.
+    const bool lineRecords = csv || settings.recordSeparator == QLatin1String("\n");
     readDelimitedFields(
             text, settings.format, settings.recordSeparator, settings.fieldSeparator,
             [&](const QList<QStringView> &fields) {
@@ -200,6 +236,12 @@ MNSourceTable readTextSource(const QString &text, const MNTextSourceSettings &se
                     }
                 }
                 cells.appendRow(fields);
+                if (cells.rowCount() == 1 && lineRecords && !fields.isEmpty()) {
+                    const qsizetype rest = lineEndCount(text) + 1 - number;
+                    const qsizetype width = fields.size();
+                    if (rest > 0)
+                        cells.reserve(0, std::min(rest, MaxImportGridCells / width + 1) * width);
+                }
                 if (cells.cellCount() > MaxImportGridCells) {
                     tooManyCells = true;
                     return false;

@@ -576,6 +576,15 @@ void TestFiles::delimiterStatistics_data()
     QTest::newRow("utf-16 letters holding separator bytes") << cyrillic << 1 << 0 << false;
     QTest::newRow("utf-8 with byte-order mark") << QByteArray("\xef\xbb\xbfa;b,c;d") << 1 << 2
                                                 << false;
+    // Read a megabyte at a time: separators first in a block, and an
+    // accent across two blocks before a block of ASCII.
+    constexpr int block = 1 << 20;
+    QTest::newRow("blocks of ascii")
+            << QByteArray(block, ';') + QByteArray(10, ',') << 10 << block << false;
+    QTest::newRow("an accent across blocks")
+            << QByteArray(block - 1, ',') + "\xc3\xa4" + QByteArray(block - 1, ';')
+                    + QByteArray(",;").repeated(1000)
+            << block - 1 + 1000 << block - 1 + 1000 << false;
 }
 
 void TestFiles::delimiterStatistics()

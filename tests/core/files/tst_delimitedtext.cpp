@@ -3,6 +3,7 @@
 #include "mndelimitedtext.h"
 #include "mntestmain.h"
 
+#include <QRandomGenerator>
 #include <QStringEncoder>
 #include <QTest>
 
@@ -20,6 +21,8 @@ private slots:
     void records_data();
     void records();
     void readerStopsWhenAsked();
+    void recordsOfGeneratedTexts_data();
+    void recordsOfGeneratedTexts();
     void decoding_data();
     void decoding();
 };
@@ -171,6 +174,130 @@ void TestDelimitedText::readerStopsWhenAsked()
     readDelimitedRecords(QStringLiteral("a\nb\nc\n"), MNDelimitedFormat::Csv, QString(),
                          QStringLiteral(","), [&](const QStringList &) { return ++seen < 2; });
     QCOMPARE(seen, 2);
+}
+
+namespace {
+
+// A text of records made of plain, empty, blank and quoted fields (quotes
+// doubled or stray, separators and line breaks inside quotes), with "\n",
+// "\r\n" or "\r" line ends, some runs of separators or blank lines alone.
+QString generatedText(QRandomGenerator &random, const QString &separator,
+                      const QString &recordSeparator)
+{
+    static const QStringList pieces { "a", "Ann", " ", "\t", "\"", "\"\"", ",", ";", "\u00e9",
+                                      "\n", "\r\n", "x y" };
+    const auto piece = [&] { return pieces.at(random.bounded(int(pieces.size()))); };
+    const QStringList lineEnds = recordSeparator.isEmpty() ? QStringList { "\n", "\r\n", "\r" }
+                                                           : QStringList { recordSeparator };
+    QString text;
+    const int records = random.bounded(1, 8);
+    for (int r = 0; r < records; ++r) {
+        const int fields = random.bounded(0, 6);
+        for (int f = 0; f < fields; ++f) {
+            if (f > 0)
+                text += separator;
+            switch (random.bounded(6)) {
+            case 0:
+                break;
+            case 1:
+                text += QStringLiteral("\"\"");
+                break;
+            case 2: {
+                // Wholly quoted, what it holds made of any pieces.
+                QString inner;
+                for (int k = random.bounded(3); k > 0; --k)
+                    inner += piece() + (random.bounded(3) == 0 ? separator : QString());
+                text += QLatin1Char('"') + inner + QLatin1Char('"');
+                break;
+            }
+            case 3:
+                text += QStringLiteral("Ann Lee");
+                break;
+            default:
+                for (int k = random.bounded(1, 4); k > 0; --k)
+                    text += piece();
+                break;
+            }
+        }
+        if (r + 1 < records || random.bounded(2))
+            text += lineEnds.at(random.bounded(int(lineEnds.size())));
+    }
+    return text;
+}
+
+// The records cut line by line: line ends made "\n"; for CSV, line breaks
+// inside quotes made blanks first and every line split outside quotes;
+// blank lines left out. Stops before a record of more than maxFields.
+QList<QStringList> recordsLineByLine(QString text, bool csv, const QString &recordSeparator,
+                                     const QString &separator, qsizetype maxFields,
+                                     qsizetype *tooMany)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (csv)
+        text = maskSeparatorsInQuotes(text, QLatin1Char('\n'), QLatin1Char(' '));
+    QList<QStringList> records;
+    *tooMany = 0;
+    const QString recordEnd = csv || recordSeparator.isEmpty() ? QStringLiteral("\n") : recordSeparator;
+    for (const QString &line : text.split(recordEnd)) {
+        if (line.trimmed().isEmpty())
+            continue;
+        const QStringList fields = csv ? splitOutsideQuotes(line, separator) : line.split(separator);
+        if (fields.size() > maxFields) {
+            *tooMany = fields.size();
+            break;
+        }
+        records << fields;
+    }
+    return records;
+}
+
+} // namespace
+
+void TestDelimitedText::recordsOfGeneratedTexts_data()
+{
+    QTest::addColumn<bool>("csv");
+    QTest::addColumn<QString>("recordSeparator");
+    QTest::addColumn<QString>("separator");
+    QTest::newRow("csv comma") << true << "" << ",";
+    QTest::newRow("csv semicolon") << true << "" << ";";
+    QTest::newRow("csv tab") << true << "" << "\t";
+    QTest::newRow("csv word") << true << "" << "and";
+    QTest::newRow("custom tab") << false << "\n" << "\t";
+    QTest::newRow("custom tab, one-character records") << false << ";" << "\t";
+    QTest::newRow("custom comma, two-character records") << false << "||" << ",";
+}
+
+// Records of every shape read as the line-by-line rules read them, with and
+// without a limit on fields.
+void TestDelimitedText::recordsOfGeneratedTexts()
+{
+    QFETCH(bool, csv);
+    QFETCH(QString, recordSeparator);
+    QFETCH(QString, separator);
+    QRandomGenerator random(7);
+    for (int i = 0; i < 4000; ++i) {
+        const QString text = generatedText(random, separator, recordSeparator);
+        const qsizetype maxFields = i % 3 == 0 ? random.bounded(1, 5) : -1;
+        qsizetype tooMany = 0;
+        const QList<QStringList> expected =
+                recordsLineByLine(text, csv, recordSeparator, separator,
+                                  maxFields < 0 ? std::numeric_limits<qsizetype>::max() : maxFields,
+                                  &tooMany);
+        QList<QStringList> read;
+        qsizetype readTooMany = 0;
+        readDelimitedRecords(
+                text, csv ? MNDelimitedFormat::Csv : MNDelimitedFormat::Custom, recordSeparator,
+                separator,
+                [&](const QStringList &fields) {
+                    read << fields;
+                    return true;
+                },
+                maxFields, &readTooMany);
+        QVERIFY2(read == expected && readTooMany == tooMany,
+                 qPrintable(QStringLiteral("text ")
+                            + QString::fromLatin1(text.toUtf8().toPercentEncoding())
+                            + QStringLiteral(", at most %1 fields").arg(maxFields)));
+    }
 }
 
 void TestDelimitedText::decoding_data()

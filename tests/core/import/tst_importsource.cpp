@@ -46,6 +46,8 @@ private slots:
     void cellsKeepTheirTextsThroughEdits_data();
     void cellsKeepTheirTextsThroughEdits();
     void cellsOfTheSourceAreShared();
+    void rowsOfAnyWidthLaidOut_data();
+    void rowsOfAnyWidthLaidOut();
     void sheetHeaderGuessedLikeText_data();
     void sheetHeaderGuessedLikeText();
     void sheetReadStraightIntoTheTable_data();
@@ -85,6 +87,15 @@ void TestImportSource::guess_data()
             << "g.csv" << QByteArray("Ann,Smith\nBob,Jones\n") << MNSourceKind::Csv << 0 << 0;
     QTest::newRow("blank lines not counted")
             << "g.csv" << QByteArray(" , \nName\n,,\n") << MNSourceKind::Csv << 0 << 0;
+    // The second line that holds something, past blocks of separators.
+    QTest::newRow("header, a guest after lines of separators")
+            << "g.csv"
+            << "First name,Last name\n" + QByteArray(",,\t \r\n").repeated(20000)
+                    + "\xef\xbb\xbf, Ann\n"
+            << MNSourceKind::Csv << 0 << 1;
+    QTest::newRow("header, lines of separators alone")
+            << "g.csv" << "First name,Last name\n" + QByteArray(",,\t \r\n").repeated(20000)
+            << MNSourceKind::Csv << 0 << 0;
     // Line ends of a classic Mac export: carriage returns alone.
     QTest::newRow("header, carriage returns only")
             << "g.csv" << QByteArray("First Name,Last Name\rAnn,Smith\r") << MNSourceKind::Csv
@@ -594,6 +605,66 @@ void TestImportSource::cellsOfTheSourceAreShared()
     table.cells.removeColumns(0, 1);
     QCOMPARE(run.row(1), (QStringList { "Bob", "x" }));
     QCOMPARE(table.cells.row(1), (QStringList { "x" }));
+    // Windows line ends: plain and quoted fields are still parts of the text.
+    const QString windows = QStringLiteral("Ann,\"Lee, x\"\r\n\r\nBob,y\rCy,\r\n");
+    const MNSourceTable read = readTextSource(windows, MNTextSourceSettings());
+    QCOMPARE(read.cells.toRows(),
+             (QList<QStringList> { { "Ann", "Lee, x" }, { "Bob", "y" }, { "Cy", "" } }));
+    for (int row = 0; row < 3; ++row) {
+        const QStringView cell = read.cells.view(row, 0);
+        QVERIFY(cell.data() >= windows.constData()
+                && cell.data() < windows.constData() + windows.size());
+    }
+}
+
+void TestImportSource::rowsOfAnyWidthLaidOut_data()
+{
+    using Rows = QList<QStringList>;
+    QTest::addColumn<Rows>("rows");
+    QTest::addColumn<int>("columnCount");
+    QTest::addColumn<Rows>("expected");
+    QTest::addColumn<QList<int>>("filled");
+    const Rows same { { "a", " " }, { "", "b" }, { "c", "d" } };
+    QTest::newRow("one width") << same << 0 << same << QList<int> { 2, 2 };
+    QTest::newRow("one width, a wider grid")
+            << same << 3 << Rows { { "a", " ", "" }, { "", "b", "" }, { "c", "d", "" } }
+            << QList<int> { 2, 2, 0 };
+    QTest::newRow("a wider row after rows of one width")
+            << Rows { { "a", "b" }, { "c", "d" }, { "e", "f", "g" }, { "h" } } << 0
+            << Rows { { "a", "b", "" }, { "c", "d", "" }, { "e", "f", "g" }, { "h", "", "" } }
+            << QList<int> { 4, 3, 1 };
+    QTest::newRow("a narrower row after rows of one width")
+            << Rows { { "a", "b" }, { "c", "d" }, { "\t" }, { "h", "i" } } << 0
+            << Rows { { "a", "b" }, { "c", "d" }, { "\t", "" }, { "h", "i" } }
+            << QList<int> { 3, 3 };
+}
+
+// Rows laid out as wide as the widest, whatever the order of their widths,
+// and the filled cells of each column counted and marked.
+void TestImportSource::rowsOfAnyWidthLaidOut()
+{
+    using Rows = QList<QStringList>;
+    QFETCH(Rows, rows);
+    QFETCH(int, columnCount);
+    QFETCH(Rows, expected);
+    QFETCH(QList<int>, filled);
+    MNImportCellsBuilder builder;
+    qsizetype widest = 0;
+    for (const QStringList &row : rows) {
+        builder.appendRow(row);
+        widest = std::max(widest, row.size());
+    }
+    QCOMPARE(builder.rowCount(), int(rows.size()));
+    QCOMPARE(builder.cellCount(), qint64(rows.size() * widest));
+    const MNImportCells cells = builder.take(columnCount);
+    QCOMPARE(cells.toRows(), expected);
+    for (int column = 0; column < cells.columnCount(); ++column) {
+        QBitArray marks(cells.rowCount() + 1);
+        QCOMPARE(cells.markFilledCells(column, marks, 1), filled.at(column));
+        for (int row = 0; row < cells.rowCount(); ++row)
+            QCOMPARE(marks.testBit(row + 1), !expected.at(row).at(column).trimmed().isEmpty());
+        QVERIFY(!marks.testBit(0));
+    }
 }
 
 #include "tst_importsource.moc"

@@ -65,6 +65,8 @@ private slots:
     void everyReaderNamesTheLineItCannotDecode();
     void everyReaderRefusesAMarkItsBytesContradict_data();
     void everyReaderRefusesAMarkItsBytesContradict();
+    void largeSourcesReadAsDecodedWhole_data();
+    void largeSourcesReadAsDecodedWhole();
 };
 
 void tst_TextEncodings::everyReaderDecodesAlike_data()
@@ -399,4 +401,58 @@ void tst_TextEncodings::everyReaderRefusesAMarkItsBytesContradict()
 }
 
 MN_TEST_MAIN(tst_TextEncodings)
+void tst_TextEncodings::largeSourcesReadAsDecodedWhole_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("encoding");
+    // Sources of megabytes, read a megabyte at a time: letters of two,
+    // three and four bytes across the borders, a mark where the text starts
+    // and one inside it, and bytes that are not UTF-8 or hold a zero late.
+    constexpr int block = 1 << 20;
+    const QByteArray lines = QByteArray("Ann,Lee\n").repeated(block / 8);
+    for (const QByteArray &letter : { QByteArray("\xc3\xa9"), QByteArray("\xe2\x82\xac"),
+                                      QByteArray("\xf0\x9f\x98\x80") }) {
+        for (int before = 1; before <= letter.size(); ++before) {
+            const QByteArray bytes = lines.left(block - before) + letter + ",x\n" + lines;
+            QTest::addRow("%d-byte letter, %d byte(s) before the border", int(letter.size()),
+                          before)
+                    << bytes << 0;
+        }
+    }
+    QTest::newRow("mark") << "\xef\xbb\xbf" + lines + lines << 0;
+    QTest::newRow("mark, chosen UTF-8") << "\xef\xbb\xbf" + lines << 1;
+    QTest::newRow("two marks") << "\xef\xbb\xbf\xef\xbb\xbf" + lines << 0;
+    QTest::newRow("a mark inside, at the border")
+            << lines.left(block) + "\xef\xbb\xbf" + lines << 0;
+    QTest::newRow("a stray byte late") << lines + lines + "Bront\xeb,1\n" << 0;
+    QTest::newRow("a letter cut short at the end") << lines + "\xe2\x82" << 0;
+    QTest::newRow("a zero byte late") << lines + lines + QByteArray("x\0y\n", 4) << 0;
+    QTest::newRow("utf-16 with its mark")
+            << encodingsBytes(QString::fromUtf8(lines.left(block / 2)), "UTF-16LE", true) << 0;
+    QTest::newRow("windows-1252 chosen") << lines + "Bront\xeb\n" << 4;
+    QTest::newRow("empty") << QByteArray() << 0;
+}
+
+// A source of megabytes read as decoding it whole reads it: the same text,
+// or the same words for what cannot be read.
+void tst_TextEncodings::largeSourcesReadAsDecodedWhole()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, encoding);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("guests.csv"));
+    encodingsWrite(path, bytes);
+    const MNDecodedTextFile whole = decodeText(bytes, MNTextEncoding(encoding));
+    QString said;
+    const std::optional<QString> text = readTextSourceFile(path, MNTextEncoding(encoding), &said);
+    if (whole.problem.isEmpty()) {
+        QVERIFY2(text, qPrintable(said));
+        QCOMPARE(text->size(), whole.text.size());
+        QVERIFY(*text == whole.text);
+    } else {
+        QVERIFY(!text);
+        QCOMPARE(said, QStringLiteral("Unable to read '%1'. %2").arg(path, whole.problem));
+    }
+}
+
 #include "tst_textencodings.moc"

@@ -523,15 +523,9 @@ void MNImportDataDlgImpl::recountColumn(int column)
     }
     if (column < 0 || column >= m_nonBlankCells.size())
         return;
+    // Grid row r holds data row r - 1.
     QBitArray marks(table->rowCount());
-    int count = 0;
-    for (int row = 1; row < table->rowCount(); ++row) {
-        if (!table->textView(row, column).trimmed().isEmpty()) {
-            marks.setBit(row);
-            ++count;
-        }
-    }
-    m_nonBlankCells[column] = count;
+    m_nonBlankCells[column] = table->cells().markFilledCells(column, marks, 1);
     m_nonBlankMarks[column] = marks;
 }
 
