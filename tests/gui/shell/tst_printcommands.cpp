@@ -706,9 +706,10 @@ void tst_PrintCommands::printoutsKeepEveryRow_data()
     const QStringList panes = { "guest chart", "table chart", "report", "floor plan",
                                 "table plan", "place cards" };
     // "90 %" is nine tenths of the size the window opens at; "99 %" is typed.
-    const QStringList settings = { "as opened", "down 100", "up 100", "right 100", "left 100",
-                                   "down 999", "left 999", "wide margins", "A5 portrait",
-                                   "Letter", "fit to page", "90 %", "99 %", "up 15", "up 30" };
+    const QStringList settings = { "as opened",   "down 100", "up 100",      "right 100",
+                                   "left 100",    "down 999", "left 999",    "wide margins",
+                                   "A5 portrait", "Letter",   "fit to page", "90 %",
+                                   "99 %",        "up 15",    "up 30",       "150 %" };
     for (const QString &pane : panes) {
         // The cards print at their own size on their own paper: no size to
         // choose.
@@ -724,6 +725,9 @@ void tst_PrintCommands::printoutsKeepEveryRow_data()
                 continue;
             // Typed: long texts, and tables each over pages of their own.
             if (setting == QLatin1String("99 %") && !text && pane != QLatin1String("table plan"))
+                continue;
+            // Enlarged past a page: each table over pages of its own.
+            if (setting == QLatin1String("150 %") && pane != QLatin1String("table plan"))
                 continue;
             if (pane == QLatin1String("place cards") && setting != QLatin1String("as opened")
                 && !setting.endsWith(QLatin1String("100")))
@@ -745,8 +749,12 @@ void tst_PrintCommands::printoutsKeepEveryRow()
     {
         MNPlanBuilder build(plan);
         QList<MNTable *> tables;
+        // The table plan shows one table at a time: its first is a head
+        // table, all ten seats in a row, wider than a page when enlarged.
+        const bool wideFirst = pane == QLatin1String("table plan");
         for (int t = 0; t < guests / 10; ++t)
             tables << build.table(QStringLiteral("T%1").arg(t + 1), 10)
+                              .shape(wideFirst && t == 0 ? MNTable::Head : MNTable::Circular)
                               .at(300 + 400 * (t % 6), 300 + 400 * (t / 6))
                               .add();
         QList<GuestTableSeat> seats;
@@ -831,6 +839,8 @@ void tst_PrintCommands::printoutsKeepEveryRow()
             box("m_scaleSpinBox")->setValue(box("m_scaleSpinBox")->value() * 9 / 10);
         else if (setting == QLatin1String("99 %"))
             box("m_scaleSpinBox")->setValue(99);
+        else if (setting == QLatin1String("150 %"))
+            box("m_scaleSpinBox")->setValue(150);
         else if (setting == QLatin1String("up 15"))
             box("m_vSpinBox")->setValue(-15);
         else if (setting == QLatin1String("up 30"))
@@ -849,6 +859,9 @@ void tst_PrintCommands::printoutsKeepEveryRow()
              qPrintable(m_shell->messages().texts().join(QLatin1Char('\n'))));
 
     QCOMPARE(pdfPageCount(m_pdf), pages);
+    // Enlarged, the tables are broken over pages.
+    if (setting == QLatin1String("150 %"))
+        QVERIFY2(pages > guests / 10, qPrintable(QString::number(pages)));
     const QList<MNPdfWord> words = pdfWords(m_pdf);
     QVERIFY2(!words.isEmpty(), "pdftotext (poppler-utils) reads the PDF back");
     QStringList faults = wordsOffTheirPage(words);
