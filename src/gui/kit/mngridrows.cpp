@@ -247,6 +247,14 @@ void MNGridRows::takeGridsOf(const MNGridRows &other)
     }
 }
 
+void MNGridRows::moveBlocks(int count)
+{
+    for (const std::shared_ptr<Grid> &grid : std::as_const(m_grids)) {
+        if (!grid->inTable)
+            grid->firstBlock += count;
+    }
+}
+
 bool MNGridRows::hasHeadedGrid() const
 {
     return std::any_of(m_grids.cbegin(), m_grids.cend(), [](const std::shared_ptr<Grid> &grid) {

@@ -42,6 +42,8 @@ public:
     // that document laid out for paper: their layout for the paper leaves
     // the shown one alone.
     void takeGridsOf(const MNGridRows &other);
+    // The copy gained count blocks before its grids (a blank it starts with).
+    void moveBlocks(int count);
     // Whether a grid has heading rows that a printout repeats.
     bool hasHeadedGrid() const;
     // For paper, on a copy this draws (see takeGridsOf), laid out at its text

@@ -171,16 +171,60 @@ MarkedSheets markedSheets(const QTextDocument &text, double sheet)
     return sheets;
 }
 
-// Starts a text with a blank of the given height, laid out before its first
-// line on the first sheet.
-void startWithBlank(QTextDocument &text, double height)
+// The bottom of the lowest marked line of a text laid out in sheets of the
+// given height that lies on the sheet at index (from 0); -1 for none.
+double inkBottomOnSheet(const QTextDocument &text, double sheet, int index)
+{
+    double bottom = -1.0;
+    if (sheet <= 0.0)
+        return bottom;
+    const double from = index * sheet;
+    const double to = from + sheet;
+    QAbstractTextDocumentLayout *layout = text.documentLayout();
+    for (QTextBlock block = text.begin(); block.isValid(); block = block.next()) {
+        const QRectF box = layout->blockBoundingRect(block);
+        // Blocks come down the sheets in the order of the text.
+        if (box.top() >= to)
+            break;
+        const QTextLayout *lines = block.layout();
+        if (box.bottom() < from || !lines || !holdsInk(block.text()))
+            continue;
+        const QString content = block.text();
+        for (int k = 0; k < lines->lineCount(); ++k) {
+            const QTextLine line = lines->lineAt(k);
+            const double top = box.top() - lines->boundingRect().top() + line.y();
+            if (std::floor(top / sheet + 1e-9) == index
+                && holdsInk(content.mid(line.textStart(), line.textLength())))
+                bottom = std::max(bottom, top + line.height());
+        }
+    }
+    return bottom;
+}
+
+// Starts a text with a blank of the given height before its first line on
+// the first sheet: a block of its own, as Qt lays out no top margin of a
+// text's first block. The text gains one block before all others; false
+// when it gains none.
+bool startWithBlank(QTextDocument &text, double height)
 {
     if (height <= 0.0)
-        return;
+        return false;
     QTextCursor cursor(text.begin());
-    QTextBlockFormat format = cursor.blockFormat();
-    format.setTopMargin(format.topMargin() + height);
-    cursor.setBlockFormat(format);
+    // The first block's text moves on into the block made after it, in its
+    // own formats; the first keeps nothing.
+    cursor.insertBlock(cursor.blockFormat(), cursor.blockCharFormat());
+    QTextBlockFormat blank;
+    blank.setLineHeight(height, QTextBlockFormat::FixedHeight);
+    blank.setTopMargin(0.0);
+    blank.setBottomMargin(0.0);
+    QTextCursor(text.begin()).setBlockFormat(blank);
+    // Never laid out while it came first, the old first block's top margin
+    // would now come between the blank and its text.
+    QTextCursor second(text.begin().next());
+    QTextBlockFormat format = second.blockFormat();
+    format.setTopMargin(0.0);
+    second.setBlockFormat(format);
+    return true;
 }
 
 // The smallest size, in points, the document's text is written in.
@@ -222,7 +266,7 @@ MNTextView::MNTextView(QWidget *parent, MNDocument *document)
     m_gridRows = new MNGridRows(this);
     m_gridRows->attach(*QTextEdit::document());
     // Whatever replaces the text, the printed copy must follow.
-    connect(this, &QTextEdit::textChanged, this, [this] { m_printCopy.reset(); });
+    connect(this, &QTextEdit::textChanged, this, [this] { dropPrintCopy(); });
     if (!document)
         return;
     connect(document, &MNDocument::eventNewTable, this, &MNTextView::updateOnNewTable);
@@ -411,6 +455,70 @@ QRectF MNTextView::printRect() const
                   wholeAwayFromZero(text->size().height()));
 }
 
+void MNTextView::layOutForPrint(double width, double sheet, double lead, bool paged) const
+{
+    if (m_printCopy && m_printCopyWidth == width && m_printCopySheet == sheet
+        && m_printCopyLead == lead)
+        return;
+    m_printCopy.reset();
+    // Paper rows of its own when the copy's blocks are not the shown ones:
+    // a blank put first moves every grid row a block on.
+    const bool blank = lead > 0.0;
+    m_printRows.reset(paged || blank ? new MNGridRows : nullptr);
+    m_printCopy = shownCopy(m_printRows.get());
+    if (startWithBlank(*m_printCopy, lead))
+        m_printRows->moveBlocks(1);
+    m_printCopy->setPageSize(QSizeF(width, sheet));
+    m_printBands = paged ? m_printRows->paginate(*m_printCopy) : 1;
+    keepHeadingsWithTheirRows(*m_printCopy, sheet);
+    const MarkedSheets marked = markedSheets(*m_printCopy, sheet);
+    m_printFirstSheet = marked.first;
+    m_printSheets = marked.last - marked.first + 1;
+    m_printCopyPaged = paged;
+    m_printCopyWidth = width;
+    m_printCopySheet = sheet;
+    m_printCopyLead = lead;
+}
+
+double MNTextView::centringShift(double width, double sheet, double height, bool paged) const
+{
+    // A page that fits one sheet is centred on it.
+    if (height <= sheet)
+        return (sheet - height) * 0.5;
+    if (m_centredWidth == width && m_centredSheet == sheet)
+        return m_centredShift;
+    // A longer one is laid out over its pages as it prints, and the room
+    // its last page leaves below the text is shared: half goes above the
+    // first page's text. The pages stay the ones it takes: a shift that
+    // carries a line on to one page more is cut to the room the first page
+    // leaves below its lines (which moves no line), or dropped.
+    layOutForPrint(width, sheet, 0.0, paged);
+    const int first = m_printFirstSheet;
+    const int last = first + m_printSheets - 1;
+    const int pages = m_printSheets;
+    const double margin = m_printCopy->documentMargin();
+    const double lastBottom = inkBottomOnSheet(*m_printCopy, sheet, last);
+    const double firstBottom = inkBottomOnSheet(*m_printCopy, sheet, first);
+    double shift = 0.0;
+    if (lastBottom >= 0.0 && firstBottom >= 0.0) {
+        const double half = std::max(0.0, ((last + 1) * sheet - lastBottom - margin) * 0.5);
+        const double room = std::max(0.0, (first + 1) * sheet - firstBottom - margin);
+        for (const double tried : { half, std::min(half, room) }) {
+            if (tried <= 0.0)
+                break;
+            layOutForPrint(width, sheet, tried, paged);
+            if (m_printSheets <= pages) {
+                shift = tried;
+                break;
+            }
+        }
+    }
+    m_centredWidth = width;
+    m_centredSheet = sheet;
+    m_centredShift = shift;
+    return shift;
+}
+
 QTextDocument *MNTextView::printCopy(int pageWidth, int pageHeight, double scale, bool centred,
                                      int vAdjust, int *across, int *down) const
 {
@@ -428,30 +536,13 @@ QTextDocument *MNTextView::printCopy(int pageWidth, int pageHeight, double scale
     // every sheet.
     const bool paged = m_gridRows->hasHeadedGrid();
     const double laidOut = paged ? std::max(1.0, std::floor(pageWidth / scale)) : width;
-    // Where the printout starts on its sheets: moved by the fine
-    // adjustment, and a page that fits one sheet centred on it. A move of
-    // whole sheets only skips blank ones.
+    // Where the printout starts on its sheets: centred, then moved by the
+    // fine adjustment. A move of whole sheets only skips blank ones.
     double offset = vAdjust;
-    if (centred && rect.height() <= sheet
-        && (paged || MNPrintPages::pagesToCover(width, scale, pageWidth) <= 1))
-        offset += (sheet - rect.height()) * 0.5;
+    if (centred)
+        offset += centringShift(laidOut, sheet, rect.height(), paged);
     const double lead = offset - std::floor(offset / sheet) * sheet;
-    if (!m_printCopy || m_printCopyWidth != laidOut || m_printCopySheet != sheet
-        || m_printCopyLead != lead) {
-        m_printCopy.reset();
-        m_printRows.reset(paged ? new MNGridRows : nullptr);
-        m_printCopy = shownCopy(m_printRows.get());
-        startWithBlank(*m_printCopy, lead);
-        m_printCopy->setPageSize(QSizeF(laidOut, sheet));
-        m_printBands = paged ? m_printRows->paginate(*m_printCopy) : 1;
-        keepHeadingsWithTheirRows(*m_printCopy, sheet);
-        const MarkedSheets marked = markedSheets(*m_printCopy, sheet);
-        m_printFirstSheet = marked.first;
-        m_printSheets = marked.last - marked.first + 1;
-        m_printCopyWidth = laidOut;
-        m_printCopySheet = sheet;
-        m_printCopyLead = lead;
-    }
+    layOutForPrint(laidOut, sheet, lead, paged);
     const double wide = paged ? std::max(1.0, m_printCopy->idealWidth()) : width;
     if (across)
         *across = m_printBands > 1
@@ -460,6 +551,12 @@ QTextDocument *MNTextView::printCopy(int pageWidth, int pageHeight, double scale
     if (down)
         *down = std::max(1, m_printSheets);
     return m_printCopy.get();
+}
+
+void MNTextView::dropPrintCopy()
+{
+    m_printCopy.reset();
+    m_centredSheet = -1.0;
 }
 
 int MNTextView::pagesForScale(int pageWidth, int pageHeight, double scale, int *across,
@@ -523,10 +620,10 @@ void MNTextView::render(int pageWidth, int pageHeight, double scale, bool centre
         const int column = (page - 1) % across;
         const double sheet = m_printCopySheet;
         // Bands of columns each fill a page across, all laid out from the left.
-        const bool banded = m_printRows && m_printBands > 1;
+        const bool banded = m_printCopyPaged && m_printBands > 1;
         if (banded)
             m_printRows->setBand(column);
-        if (m_printRows)
+        if (m_printCopyPaged)
             rect = QRectF(0, 0, clone->idealWidth(), clone->size().height());
         const double left = banded ? 0.0 : column * double(pageWidth) / scale;
         const double top = row * sheet;
@@ -668,7 +765,7 @@ void MNTextView::updateOnDeleteGuest()
 
 void MNTextView::updateOnClear()
 {
-    m_printCopy.reset();
+    dropPrintCopy();
     setPlainText(QString());
     emit contentShown();
 }
@@ -825,7 +922,7 @@ bool MNTextView::rebuildNow()
 
 void MNTextView::showContent()
 {
-    m_printCopy.reset();
+    dropPrintCopy();
     // A vertical scroll bar that appeared only once the page had been laid
     // out would have the whole page laid out again, which takes seconds on
     // large pages. It stays shown while the page is laid out.

@@ -234,9 +234,23 @@ private:
     mutable qreal m_printCopyLead = 0.0;
     mutable int m_printFirstSheet = 0;
     mutable int m_printSheets = 1;
+    // Whether the copy's headed tables are laid out for paper.
+    mutable bool m_printCopyPaged = false;
+    // The shift that centres a printout longer than a page, for the width
+    // and sheet it was found at; a sheet of -1 when none is known.
+    mutable qreal m_centredWidth = -1.0;
+    mutable qreal m_centredSheet = -1.0;
+    mutable qreal m_centredShift = 0.0;
+    // Lays the copy out at the width in sheets, starting lead units down
+    // the first; kept while those stay the same.
+    void layOutForPrint(double width, double sheet, double lead, bool paged) const;
+    // How far down centring moves a printout of the height laid out at the
+    // width in sheets.
+    double centringShift(double width, double sheet, double height, bool paged) const;
+    void dropPrintCopy();
     // The page laid out for printing at a scale, in sheets of the page's
-    // height, moved down by vAdjust (and centred on a one-sheet page);
-    // null when nothing can be printed at it.
+    // height, centred when asked and moved down by vAdjust; null when
+    // nothing can be printed at it.
     QTextDocument *printCopy(int pageWidth, int pageHeight, double scale, bool centred,
                              int vAdjust, int *across, int *down) const;
 };
