@@ -719,12 +719,12 @@ void tst_PrintCommands::seatNumberedGuests(int guests, bool headTableFirst)
                               .add();
         QList<GuestTableSeat> seats;
         for (int i = 0; i < guests; ++i)
-            seats.append(GuestTableSeat { build.guest(QStringLiteral("Ann"),
-                                                      QStringLiteral("Q%1").arg(i, 4, 10,
-                                                                                QLatin1Char('0')))
-                                                  .meal(QStringLiteral("Fish"))
-                                                  .add(),
-                                          tables.at(i / 10), i % 10 });
+            seats.append(GuestTableSeat {
+                    build.guest(QStringLiteral("Ann"),
+                                QStringLiteral("Q%1").arg(i, 4, 10, QLatin1Char('0')))
+                            .meal(QStringLiteral("Fish"))
+                            .add(),
+                    tables.at(i / 10), i % 10 });
         plan->seatGuests(seats, false, false);
     }
     MNMainWinImpl *window = m_shell->window();
@@ -745,12 +745,14 @@ MNTextView *tst_PrintCommands::showPane(const QString &pane)
     } else if (pane == QLatin1String("table chart")) {
         top->setCurrentWidget(top->getTableChartPane());
         text = top->getTableChartView();
-    } else if (pane == QLatin1String("report")) {
+    } else if (pane == QLatin1String("report") || pane == QLatin1String("catering report")) {
+        // Detailed (guests), or Catering: rows of a table drawn as grid rows.
+        const int index = pane == QLatin1String("report") ? 8 : 2;
         top->setCurrentWidget(top->getStatsPane());
-        auto *type = top->getStatsFilter()->findChild<QComboBox *>(
-                QStringLiteral("m_reportTypeCombo"));
-        type->setCurrentIndex(8);
-        emit type->activated(8);
+        auto *type =
+                top->getStatsFilter()->findChild<QComboBox *>(QStringLiteral("m_reportTypeCombo"));
+        type->setCurrentIndex(index);
+        emit type->activated(index);
         text = top->getStatsView();
     } else if (pane == QLatin1String("floor plan")) {
         top->setCurrentWidget(top->getFloorPlanPane());
@@ -930,6 +932,7 @@ void tst_PrintCommands::centredTextPrintoutStartsLower_data()
     QTest::newRow("guest chart over pages") << QStringLiteral("guest chart") << 240;
     QTest::newRow("table chart over pages") << QStringLiteral("table chart") << 240;
     QTest::newRow("report over pages") << QStringLiteral("report") << 240;
+    QTest::newRow("catering report over pages") << QStringLiteral("catering report") << 240;
     QTest::newRow("guest chart on one page") << QStringLiteral("guest chart") << 12;
 }
 
@@ -961,7 +964,8 @@ void tst_PrintCommands::centredTextPrintoutStartsLower()
                 percent = onePage ? scale->value() * 7 / 10 : scale->value();
             }
             scale->setValue(percent);
-            dialog->findChild<QCheckBox *>(QStringLiteral("m_centredCheckBox"))->setChecked(centred);
+            dialog->findChild<QCheckBox *>(QStringLiteral("m_centredCheckBox"))
+                    ->setChecked(centred);
             int from = 0;
             dialog->pageRange(&from, &pages);
             dialog->printButton()->click();
@@ -996,6 +1000,14 @@ void tst_PrintCommands::centredTextPrintoutStartsLower()
             ++written[match.next().captured(0)];
     }
     QCOMPARE(written, shown);
+    // Nothing else comes or goes: the same words as uncentred.
+    const auto counted = [](const QList<MNPdfWord> &words) {
+        QHash<QString, int> counts;
+        for (const MNPdfWord &word : words)
+            ++counts[word.text];
+        return counts;
+    };
+    QCOMPARE(counted(centredWords), counted(plainWords));
     QStringList off = wordsOffTheirPage(centredWords);
     QVERIFY2(off.isEmpty(), qPrintable(off.mid(0, 8).join(QStringLiteral("; "))));
 
@@ -1022,8 +1034,10 @@ void tst_PrintCommands::centredTextPrintoutStartsLower()
                                 : sheet - (lastBottom - head) / points - margin;
     const double moved = (firstTop(centredWords) - firstTop(plainWords)) / points;
     QVERIFY2(room > 40.0, qPrintable(QString::number(room)));
-    QVERIFY2(std::abs(moved - room * 0.5) <= 1.0,
-             qPrintable(QStringLiteral("moved %1 units, half the room %2").arg(moved).arg(room * 0.5)));
+    QVERIFY2(
+            std::abs(moved - room * 0.5) <= 1.0,
+            qPrintable(
+                    QStringLiteral("moved %1 units, half the room %2").arg(moved).arg(room * 0.5)));
 }
 
 MN_TEST_MAIN(tst_PrintCommands)
