@@ -212,8 +212,10 @@ void drawLaidOutTextVCentred(QPainter *painter, const QStaticText &staticText, c
 {
     if (!painter)
         return;
+    // Within whatever clip the painter has already: a printed page's piece
+    // of a plan clips the labels of the seats beside it.
     if (clip)
-        painter->setClipRect(rect);
+        painter->setClipRect(rect, Qt::IntersectClip);
     const qreal top = rect.top() + (rect.height() - staticText.size().height()) / 2;
     painter->drawStaticText(QPointF(rect.left(), top), staticText);
 }

@@ -66,11 +66,11 @@ QStaticText laidOutText(const QString &text, Qt::TextFormat textFormat, const QR
                         Qt::Alignment alignment, QTextOption::WrapMode wrapMode,
                         const QPainter *painter);
 // Draws laid-out text at the rectangle's left edge, centred vertically. With
-// clip set, the painter's clip becomes the rectangle and stays so.
+// clip set, the painter's clip is narrowed to the rectangle and stays so.
 void drawLaidOutTextVCentred(QPainter *painter, const QStaticText &staticText, const QRectF &rect,
                              bool clip);
 // Draws the text across the rectangle's width, centred vertically. With clip
-// set, the painter's clip becomes the rectangle and stays so.
+// set, the painter's clip is narrowed to the rectangle and stays so.
 void drawTextVCentred(QPainter *painter, const QString &text, Qt::TextFormat textFormat,
                       const QRectF &rect, Qt::Alignment alignment, QTextOption::WrapMode wrapMode,
                       bool clip);

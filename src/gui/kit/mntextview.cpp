@@ -485,8 +485,9 @@ double MNTextView::centringShift(double width, double sheet, double height, bool
     // A page that fits one sheet is centred on it.
     if (height <= sheet)
         return (sheet - height) * 0.5;
-    if (m_centredWidth == width && m_centredSheet == sheet)
-        return m_centredShift;
+    const auto known = m_centredShifts.constFind({ width, sheet });
+    if (known != m_centredShifts.constEnd())
+        return known.value();
     // A longer one is laid out over its pages as it prints, and the room
     // its last page leaves below the text is shared: half goes above the
     // first page's text. The pages stay the ones it takes: a shift that
@@ -513,9 +514,7 @@ double MNTextView::centringShift(double width, double sheet, double height, bool
             }
         }
     }
-    m_centredWidth = width;
-    m_centredSheet = sheet;
-    m_centredShift = shift;
+    m_centredShifts.insert({ width, sheet }, shift);
     return shift;
 }
 
@@ -556,7 +555,7 @@ QTextDocument *MNTextView::printCopy(int pageWidth, int pageHeight, double scale
 void MNTextView::dropPrintCopy()
 {
     m_printCopy.reset();
-    m_centredSheet = -1.0;
+    m_centredShifts.clear();
 }
 
 int MNTextView::pagesForScale(int pageWidth, int pageHeight, double scale, int *across,

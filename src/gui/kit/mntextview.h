@@ -12,6 +12,8 @@
 #include "mnview.h"
 
 #include <QList>
+#include <QMap>
+#include <QPair>
 #include <QStringList>
 #include <QTextEdit>
 
@@ -236,11 +238,10 @@ private:
     mutable int m_printSheets = 1;
     // Whether the copy's headed tables are laid out for paper.
     mutable bool m_printCopyPaged = false;
-    // The shift that centres a printout longer than a page, for the width
-    // and sheet it was found at; a sheet of -1 when none is known.
-    mutable qreal m_centredWidth = -1.0;
-    mutable qreal m_centredSheet = -1.0;
-    mutable qreal m_centredShift = 0.0;
+    // The shifts that centre a printout longer than a page, by the width
+    // and sheet they were found at: the print and its preview each keep
+    // theirs.
+    mutable QMap<QPair<qreal, qreal>, qreal> m_centredShifts;
     // Lays the copy out at the width in sheets, starting lead units down
     // the first; kept while those stay the same.
     void layOutForPrint(double width, double sheet, double lead, bool paged) const;

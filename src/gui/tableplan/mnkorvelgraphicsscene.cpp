@@ -945,6 +945,25 @@ void MNKorvelGraphicsScene::showForPrint(int index)
     rebuild();
 }
 
+void MNKorvelGraphicsScene::hideAllBut(const QRectF &piece)
+{
+    // Touching the piece's edge is not reaching into it.
+    const double slack = std::max(piece.width(), piece.height()) * kSheetTolerance;
+    const QRectF inside = piece.adjusted(slack, slack, -slack, -slack);
+    const auto reaches = [&inside](const QRectF &mark) {
+        return mark.left() < inside.right() && inside.left() < mark.right()
+                && mark.top() < inside.bottom() && inside.top() < mark.bottom();
+    };
+    const QList<QGraphicsItem *> all = items();
+    for (QGraphicsItem *item : all) {
+        // A parent stays while any of its children shows.
+        const QRectF drawn =
+                item->sceneBoundingRect() | item->mapRectToScene(item->childrenBoundingRect());
+        if (item->isVisible() && !reaches(drawn))
+            item->hide();
+    }
+}
+
 MNKorvelGraphicsScene::PrintedTable MNKorvelGraphicsScene::measureShownTable() const
 {
     PrintedTable table;
@@ -1095,6 +1114,10 @@ void MNKorvelGraphicsScene::render(int pageWidth, int pageHeight, double scale, 
                          top + MNPrintPages::heldAdjustment(vAdjust, top, piece.height(), height));
         ShownTableKept kept(this);
         showForPrint(i);
+        // The scene draws a table with all its seats: those beside the
+        // piece, though clipped away, would still put their names into a
+        // PDF's text.
+        hideAllBut(piece);
         painter->save();
         // Hover marks never reach paper.
         clearHighlights();

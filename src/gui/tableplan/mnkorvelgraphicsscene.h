@@ -220,6 +220,8 @@ private:
     // Shows the table at the index for printing; only inside a
     // ShownTableKept, which puts the shown table back.
     void showForPrint(int index);
+    // Hides every item shown for print that does not reach into the piece.
+    void hideAllBut(const QRectF &piece);
     int m_printouts = 0;
     QList<PrintedTable> m_printedTables;
     bool m_printedTablesKnown = false;

@@ -9,7 +9,11 @@
 #include "mnusersettings.h"
 
 #include <QGraphicsScene>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
 #include <QTextDocument>
+
+#include <algorithm>
 
 namespace {
 
@@ -82,6 +86,27 @@ MNLegendGraphicsItem::MNLegendGraphicsItem(QGraphicsScene *scene, MNDocument *do
     setDefaultTextColor(colour);
     setDocument(laidOut);
     setFlag(QGraphicsItem::ItemUsesExtendedStyleOption);
+}
+
+void MNLegendGraphicsItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
+                                 QWidget *widget)
+{
+    if (!painter || !option || !painter->hasClipping()) {
+        QGraphicsTextItem::paint(painter, option, widget);
+        return;
+    }
+    // A scene drawn into a rectangle (a printed page's piece of the plan)
+    // draws its items whole, clipped: the rows past the clip would still
+    // go into a PDF's text. Only what reaches into the clip is drawn; a row
+    // that touches its edge does not reach into it.
+    QRectF shown = painter->clipBoundingRect();
+    const double slack = std::max(shown.width(), shown.height()) * 1e-6;
+    shown.adjust(slack, slack, -slack, -slack);
+    QStyleOptionGraphicsItem within(*option);
+    within.exposedRect &= shown;
+    if (within.exposedRect.isEmpty())
+        return;
+    QGraphicsTextItem::paint(painter, &within, widget);
 }
 
 QTextDocument *MNLegendGraphicsItem::legendDocument(const QString &html, const QFont &font,

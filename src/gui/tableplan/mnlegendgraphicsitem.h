@@ -44,6 +44,9 @@ public:
 
     MNTable *table() const { return m_table; }
 
+    // Draws only what reaches into the painter's clip.
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
     // Plan texts are escaped; display names carry markup of their own and
     // go in as they are.
     static QString legendHtml(const MNDocument *document, const MNTable *table,

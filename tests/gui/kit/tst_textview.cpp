@@ -456,9 +456,22 @@ void TestTextView::centresAcrossEveryPage()
                                     .arg(centredInk.first())
                                     .arg(plainInk.first())
                                     .arg(shift)));
-        // ...and not down: each page still starts on a whole line.
-        QCOMPARE(inkRows(c), inkRows(p));
+        // ...and down: the first page's text lower, the pages after it
+        // each starting on a whole line at the top, as uncentred.
+        const QList<int> centredRows = inkRows(c);
+        const QList<int> plainRows = inkRows(p);
+        QVERIFY(!centredRows.isEmpty() && !plainRows.isEmpty());
+        if (page == 1)
+            QVERIFY2(centredRows.first() > plainRows.first(),
+                     qPrintable(QStringLiteral("%1 against %2")
+                                        .arg(centredRows.first())
+                                        .arg(plainRows.first())));
+        else
+            QCOMPARE(centredRows.first(), plainRows.first());
     }
+    // The block of pages stays the one the text takes.
+    QCOMPARE(m_view->pagesForPrintout(400, 300, scale, true, 0, 0, nullptr, nullptr),
+             across * down);
 
     // One page: centring moves the text both ways.
     const double small = 0.5 * std::min(400.0 / m_view->printRect().width(),

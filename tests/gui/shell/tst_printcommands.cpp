@@ -74,10 +74,17 @@ private slots:
     void printedTextKeepsLettersAsTyped();
     void printoutsKeepEveryRow_data();
     void printoutsKeepEveryRow();
+    void centredTextPrintoutStartsLower_data();
+    void centredTextPrintoutStartsLower();
 
 private:
     // The sample plan in a shown window whose printer writes a PDF.
     void openSample();
+    // A new plan of guests "Ann Q0000", "Ann Q0001", ... ten to a table, in
+    // a shown window; the first table a head table when asked.
+    void seatNumberedGuests(int guests, bool headTableFirst);
+    // Brings the pane up; its text view, or null for a pane of another kind.
+    MNTextView *showPane(const QString &pane);
     QAction *action(const char *name) const
     {
         return m_shell->window()->findChild<QAction *>(QLatin1String(name));
@@ -699,6 +706,64 @@ void tst_PrintCommands::printedTextKeepsLettersAsTyped()
     QVERIFY2(text.contains(word), qPrintable(text.left(400)));
 }
 
+void tst_PrintCommands::seatNumberedGuests(int guests, bool headTableFirst)
+{
+    MNDocument *plan = m_shell->document();
+    {
+        MNPlanBuilder build(plan);
+        QList<MNTable *> tables;
+        for (int t = 0; t < (guests + 9) / 10; ++t)
+            tables << build.table(QStringLiteral("T%1").arg(t + 1), 10)
+                              .shape(headTableFirst && t == 0 ? MNTable::Head : MNTable::Circular)
+                              .at(300 + 400 * (t % 6), 300 + 400 * (t / 6))
+                              .add();
+        QList<GuestTableSeat> seats;
+        for (int i = 0; i < guests; ++i)
+            seats.append(GuestTableSeat {
+                    build.guest(QStringLiteral("Ann"),
+                                QStringLiteral("Q%1").arg(i, 4, 10, QLatin1Char('0')))
+                            .meal(QStringLiteral("Fish"))
+                            .add(),
+                    tables.at(i / 10), i % 10 });
+        plan->seatGuests(seats, false, false);
+    }
+    MNMainWinImpl *window = m_shell->window();
+    window->resize(1000, 700);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    action("m_printTaskAction")->trigger();
+    emit plan->eventRefresh();
+}
+
+MNTextView *tst_PrintCommands::showPane(const QString &pane)
+{
+    MNTopTab *top = topPane();
+    MNTextView *text = nullptr;
+    if (pane == QLatin1String("guest chart")) {
+        top->setCurrentWidget(top->getGuestChartPane());
+        text = top->getGuestChartView();
+    } else if (pane == QLatin1String("table chart")) {
+        top->setCurrentWidget(top->getTableChartPane());
+        text = top->getTableChartView();
+    } else if (pane == QLatin1String("report") || pane == QLatin1String("catering report")) {
+        // Detailed (guests), or Catering: rows of a table drawn as grid rows.
+        const int index = pane == QLatin1String("report") ? 8 : 2;
+        top->setCurrentWidget(top->getStatsPane());
+        auto *type =
+                top->getStatsFilter()->findChild<QComboBox *>(QStringLiteral("m_reportTypeCombo"));
+        type->setCurrentIndex(index);
+        emit type->activated(index);
+        text = top->getStatsView();
+    } else if (pane == QLatin1String("floor plan")) {
+        top->setCurrentWidget(top->getFloorPlanPane());
+    } else if (pane == QLatin1String("table plan")) {
+        top->setCurrentWidget(top->getKorvelPane());
+    } else {
+        top->setCurrentWidget(top->getStationeryPane());
+    }
+    return text;
+}
+
 void tst_PrintCommands::printoutsKeepEveryRow_data()
 {
     QTest::addColumn<QString>("pane");
@@ -706,9 +771,10 @@ void tst_PrintCommands::printoutsKeepEveryRow_data()
     const QStringList panes = { "guest chart", "table chart", "report", "floor plan",
                                 "table plan", "place cards" };
     // "90 %" is nine tenths of the size the window opens at; "99 %" is typed.
-    const QStringList settings = { "as opened", "down 100", "up 100", "right 100", "left 100",
-                                   "down 999", "left 999", "wide margins", "A5 portrait",
-                                   "Letter", "fit to page", "90 %", "99 %", "up 15", "up 30" };
+    const QStringList settings = { "as opened",   "down 100", "up 100",      "right 100",
+                                   "left 100",    "down 999", "left 999",    "wide margins",
+                                   "A5 portrait", "Letter",   "fit to page", "90 %",
+                                   "99 %",        "up 15",    "up 30",       "150 %" };
     for (const QString &pane : panes) {
         // The cards print at their own size on their own paper: no size to
         // choose.
@@ -724,6 +790,9 @@ void tst_PrintCommands::printoutsKeepEveryRow_data()
                 continue;
             // Typed: long texts, and tables each over pages of their own.
             if (setting == QLatin1String("99 %") && !text && pane != QLatin1String("table plan"))
+                continue;
+            // Enlarged past a page: each table over pages of its own.
+            if (setting == QLatin1String("150 %") && pane != QLatin1String("table plan"))
                 continue;
             if (pane == QLatin1String("place cards") && setting != QLatin1String("as opened")
                 && !setting.endsWith(QLatin1String("100")))
@@ -741,23 +810,11 @@ void tst_PrintCommands::printoutsKeepEveryRow()
     QFETCH(QString, pane);
     QFETCH(QString, setting);
     const int guests = 240;
-    MNDocument *plan = m_shell->document();
+    // The table plan shows one table at a time: its first is a head table,
+    // all ten seats in a row, wider than a page when enlarged.
+    seatNumberedGuests(guests, pane == QLatin1String("table plan"));
     {
-        MNPlanBuilder build(plan);
-        QList<MNTable *> tables;
-        for (int t = 0; t < guests / 10; ++t)
-            tables << build.table(QStringLiteral("T%1").arg(t + 1), 10)
-                              .at(300 + 400 * (t % 6), 300 + 400 * (t / 6))
-                              .add();
-        QList<GuestTableSeat> seats;
-        for (int i = 0; i < guests; ++i)
-            seats.append(GuestTableSeat { build.guest(QStringLiteral("Ann"),
-                                                      QStringLiteral("Q%1").arg(i, 4, 10,
-                                                                                QLatin1Char('0')))
-                                                  .meal(QStringLiteral("Fish"))
-                                                  .add(),
-                                          tables.at(i / 10), i % 10 });
-        plan->seatGuests(seats, false, false);
+        MNDocument *plan = m_shell->document();
         MNStationeryDocument &design = plan->stationeryDocument();
         design.setItemWidth(90);
         design.setItemHeight(50);
@@ -766,35 +823,10 @@ void tst_PrintCommands::printoutsKeepEveryRow()
         design.addText(5, 5, QStringLiteral("{guest_last_name}"));
         plan->invalidateStationeryRecords();
         plan->setStationeryTextsStale(true);
+        emit plan->eventRefresh();
     }
+    MNTextView *text = showPane(pane);
     MNMainWinImpl *window = m_shell->window();
-    window->resize(1000, 700);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    action("m_printTaskAction")->trigger();
-    emit plan->eventRefresh();
-    MNTopTab *top = topPane();
-    MNTextView *text = nullptr;
-    if (pane == QLatin1String("guest chart")) {
-        top->setCurrentWidget(top->getGuestChartPane());
-        text = top->getGuestChartView();
-    } else if (pane == QLatin1String("table chart")) {
-        top->setCurrentWidget(top->getTableChartPane());
-        text = top->getTableChartView();
-    } else if (pane == QLatin1String("report")) {
-        top->setCurrentWidget(top->getStatsPane());
-        auto *type = top->getStatsFilter()->findChild<QComboBox *>(
-                QStringLiteral("m_reportTypeCombo"));
-        type->setCurrentIndex(8);
-        emit type->activated(8);
-        text = top->getStatsView();
-    } else if (pane == QLatin1String("floor plan")) {
-        top->setCurrentWidget(top->getFloorPlanPane());
-    } else if (pane == QLatin1String("table plan")) {
-        top->setCurrentWidget(top->getKorvelPane());
-    } else {
-        top->setCurrentWidget(top->getStationeryPane());
-    }
     QPrinter *printer = window->getPrinter();
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(m_pdf);
@@ -831,6 +863,8 @@ void tst_PrintCommands::printoutsKeepEveryRow()
             box("m_scaleSpinBox")->setValue(box("m_scaleSpinBox")->value() * 9 / 10);
         else if (setting == QLatin1String("99 %"))
             box("m_scaleSpinBox")->setValue(99);
+        else if (setting == QLatin1String("150 %"))
+            box("m_scaleSpinBox")->setValue(150);
         else if (setting == QLatin1String("up 15"))
             box("m_vSpinBox")->setValue(-15);
         else if (setting == QLatin1String("up 30"))
@@ -849,6 +883,9 @@ void tst_PrintCommands::printoutsKeepEveryRow()
              qPrintable(m_shell->messages().texts().join(QLatin1Char('\n'))));
 
     QCOMPARE(pdfPageCount(m_pdf), pages);
+    // Enlarged, the tables are broken over pages.
+    if (setting == QLatin1String("150 %"))
+        QVERIFY2(pages > guests / 10, qPrintable(QString::number(pages)));
     const QList<MNPdfWord> words = pdfWords(m_pdf);
     QVERIFY2(!words.isEmpty(), "pdftotext (poppler-utils) reads the PDF back");
     QStringList faults = wordsOffTheirPage(words);
@@ -886,6 +923,121 @@ void tst_PrintCommands::printoutsKeepEveryRow()
                                           + QStringLiteral(" (%1 faults, %2 pages)")
                                                     .arg(faults.size())
                                                     .arg(pages)));
+}
+
+void tst_PrintCommands::centredTextPrintoutStartsLower_data()
+{
+    QTest::addColumn<QString>("pane");
+    QTest::addColumn<int>("guests");
+    QTest::newRow("guest chart over pages") << QStringLiteral("guest chart") << 240;
+    QTest::newRow("table chart over pages") << QStringLiteral("table chart") << 240;
+    QTest::newRow("report over pages") << QStringLiteral("report") << 240;
+    QTest::newRow("catering report over pages") << QStringLiteral("catering report") << 240;
+    QTest::newRow("guest chart on one page") << QStringLiteral("guest chart") << 12;
+}
+
+// File > Print of a text pane, centred and not. Centred, the block of pages
+// the text takes moves down by half the room it leaves on its last page
+// below its last line and margin (a text on one page: centred on it, half
+// the room the page leaves), onto the same pages, every row printed once.
+void tst_PrintCommands::centredTextPrintoutStartsLower()
+{
+    QFETCH(QString, pane);
+    QFETCH(int, guests);
+    seatNumberedGuests(guests, false);
+    MNTextView *text = showPane(pane);
+    QVERIFY(text);
+    QPrinter *printer = m_shell->window()->getPrinter();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setPageOrientation(QPageLayout::Landscape);
+    int percent = 0;
+    bool onePage = false;
+    const auto print = [&](bool centred, const QString &file) {
+        printer->setOutputFileName(file);
+        int pages = 0;
+        onModalDialog<MNPrintDlgImpl>(this, [&](MNPrintDlgImpl *dialog) {
+            auto *scale = dialog->findChild<QSpinBox *>(QStringLiteral("m_scaleSpinBox"));
+            // A text that fits one page opens fitted to it: smaller, it
+            // leaves room above and below.
+            if (percent == 0) {
+                onePage = text->printRect().height() * scale->value() / 100.0 <= printer->height();
+                percent = onePage ? scale->value() * 7 / 10 : scale->value();
+            }
+            scale->setValue(percent);
+            dialog->findChild<QCheckBox *>(QStringLiteral("m_centredCheckBox"))
+                    ->setChecked(centred);
+            int from = 0;
+            dialog->pageRange(&from, &pages);
+            dialog->printButton()->click();
+        });
+        action("m_filePrintAction")->trigger();
+        return pages;
+    };
+    const QString plain = m_dir->filePath(QStringLiteral("plain.pdf"));
+    const QString centred = m_dir->filePath(QStringLiteral("centred.pdf"));
+    const int pages = print(false, plain);
+    QCOMPARE(print(true, centred), pages);
+    QVERIFY2(m_shell->messages().texts().isEmpty(),
+             qPrintable(m_shell->messages().texts().join(QLatin1Char('\n'))));
+    QCOMPARE(onePage, guests < 100);
+    QCOMPARE(pdfPageCount(plain), pages);
+    QCOMPARE(pdfPageCount(centred), pages);
+    QCOMPARE(pages == 1, onePage);
+
+    // Every row once, as the pane shows it.
+    const QList<MNPdfWord> plainWords = pdfWords(plain);
+    const QList<MNPdfWord> centredWords = pdfWords(centred);
+    QVERIFY2(!plainWords.isEmpty() && !centredWords.isEmpty(),
+             "pdftotext (poppler-utils) reads the PDF back");
+    const QRegularExpression name(QStringLiteral("\\bQ\\d{4}\\b"));
+    QHash<QString, int> shown;
+    for (auto match = name.globalMatch(text->shownText()); match.hasNext();)
+        ++shown[match.next().captured(0)];
+    QCOMPARE(shown.size(), guests);
+    QHash<QString, int> written;
+    for (const MNPdfWord &word : centredWords) {
+        for (auto match = name.globalMatch(word.text); match.hasNext();)
+            ++written[match.next().captured(0)];
+    }
+    QCOMPARE(written, shown);
+    // Nothing else comes or goes: the same words as uncentred.
+    const auto counted = [](const QList<MNPdfWord> &words) {
+        QHash<QString, int> counts;
+        for (const MNPdfWord &word : words)
+            ++counts[word.text];
+        return counts;
+    };
+    QCOMPARE(counted(centredWords), counted(plainWords));
+    QStringList off = wordsOffTheirPage(centredWords);
+    QVERIFY2(off.isEmpty(), qPrintable(off.mid(0, 8).join(QStringLiteral("; "))));
+
+    // Content units in points, and from the printable area's top.
+    const double scale = percent / 100.0;
+    const double points = scale * 72.0 / printer->resolution();
+    const double head = printer->pageLayout().margins(QPageLayout::Point).top();
+    const auto firstTop = [](const QList<MNPdfWord> &words) {
+        double top = 1e9;
+        for (const MNPdfWord &word : words) {
+            if (word.page == 1)
+                top = std::min(top, word.box.top());
+        }
+        return top;
+    };
+    double lastBottom = -1e9;
+    for (const MNPdfWord &word : plainWords) {
+        if (word.page == pages)
+            lastBottom = std::max(lastBottom, word.box.bottom());
+    }
+    const double sheet = printer->height() / scale;
+    const double margin = text->QTextEdit::document()->documentMargin();
+    const double room = onePage ? sheet - text->printRect().height()
+                                : sheet - (lastBottom - head) / points - margin;
+    const double moved = (firstTop(centredWords) - firstTop(plainWords)) / points;
+    QVERIFY2(room > 40.0, qPrintable(QString::number(room)));
+    QVERIFY2(
+            std::abs(moved - room * 0.5) <= 1.0,
+            qPrintable(
+                    QStringLiteral("moved %1 units, half the room %2").arg(moved).arg(room * 0.5)));
 }
 
 MN_TEST_MAIN(tst_PrintCommands)
