@@ -9,6 +9,7 @@
 #include "mnundostack.h"
 
 #include <QFile>
+#include <QCoreApplication>
 #include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
@@ -90,6 +91,8 @@ void settleAtCommandEnd(benchmark::State &state)
         stepped = stack.currentStep() != 0 && stack.count() > (kind == 2 ? 1 : 0);
         if (kind != 0)
             stack.undo();
+        // The window's event loop frees what the history let go.
+        QCoreApplication::processEvents();
         state.ResumeTiming();
     }
     if (stepped != (kind != 0))

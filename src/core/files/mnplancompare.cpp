@@ -33,6 +33,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 using namespace MNWritten;
@@ -537,8 +538,30 @@ bool MNDocument::sameContent(const MNDocument &otherPlan) const
         }
     }
 
-    const MNAddressIndex guestsHere(m_guests, 2);
-    const MNAddressIndex guestsThere(other.m_guests, 3);
+    // Guests of the same lineage place by place (one plan copied from the
+    // other, no guest added, taken out or moved since) stand for each other:
+    // a reference to a guest is compared by lineage, no position looked up.
+    const bool guestsStandForEachOther = [&] {
+        for (qsizetype i = 0; i < m_guests.size(); ++i) {
+            if (m_guests.at(i)->lineage() != other.m_guests.at(i)->lineage())
+                return false;
+        }
+        return true;
+    }();
+    std::optional<MNAddressIndex> guestsHere;
+    std::optional<MNAddressIndex> guestsThere;
+    const auto indexGuests = [&] {
+        if (!guestsHere) {
+            guestsHere.emplace(m_guests, 2);
+            guestsThere.emplace(other.m_guests, 3);
+        }
+    };
+    const auto sameGuest = [&](const MNGuest *a, const MNGuest *b) {
+        if (guestsStandForEachOther)
+            return a && b ? a->lineage() == b->lineage() : a == b;
+        indexGuests();
+        return guestsHere->position(a) == guestsThere->position(b);
+    };
     for (qsizetype i = 0; i < m_groups.size(); ++i) {
         const MNGroup &a = *m_groups.at(i);
         const MNGroup &b = *other.m_groups.at(i);
@@ -553,7 +576,7 @@ bool MNDocument::sameContent(const MNDocument &otherPlan) const
         if (membersA.size() != membersB.size())
             return false;
         for (qsizetype m = 0; m < membersA.size(); ++m) {
-            if (guestsHere.position(membersA.at(m)) != guestsThere.position(membersB.at(m)))
+            if (!sameGuest(membersA.at(m), membersB.at(m)))
                 return false;
         }
     }
@@ -564,7 +587,7 @@ bool MNDocument::sameContent(const MNDocument &otherPlan) const
         if (!sameTable(fills, a, m_chairSize, b, other.m_chairSize))
             return false;
         for (int seat = 0; seat < a.seatCount(); ++seat) {
-            if (guestsHere.position(a.guest(seat)) != guestsThere.position(b.guest(seat)))
+            if (!sameGuest(a.guest(seat), b.guest(seat)))
                 return false;
         }
     }
@@ -621,22 +644,16 @@ bool MNDocument::sameContent(const MNDocument &otherPlan) const
         return false;
 
     // Proximities, as position pairs. A table no change reached since one
-    // plan was copied from the other, over guests that stand for each other
-    // place by place, lists the same pairs.
-    const bool guestsStandForEachOther = [&] {
-        for (qsizetype i = 0; i < m_guests.size(); ++i) {
-            if (m_guests.at(i)->lineage() != other.m_guests.at(i)->lineage())
-                return false;
-        }
-        return true;
-    }();
+    // plan was copied from the other, over guests that stand for each other,
+    // lists the same pairs.
     if (m_proximityRevision != other.m_proximityRevision || !guestsStandForEachOther) {
-        const qsizetype pairs = writtenPairCount(m_proximities, guestsHere);
-        if (pairs != writtenPairCount(other.m_proximities, guestsThere))
+        indexGuests();
+        const qsizetype pairs = writtenPairCount(m_proximities, *guestsHere);
+        if (pairs != writtenPairCount(other.m_proximities, *guestsThere))
             return false;
         for (auto it = m_proximities.cbegin(); it != m_proximities.cend(); ++it) {
-            const int first = guestsHere.position(it.key().first);
-            const int second = guestsHere.position(it.key().second);
+            const int first = guestsHere->position(it.key().first);
+            const int second = guestsHere->position(it.key().second);
             if (first < 0 || second < 0 || first == second || it.value() == 2)
                 continue;
             const MNGuestPair pair =
@@ -651,8 +668,11 @@ bool MNDocument::sameContent(const MNDocument &otherPlan) const
         return false;
 
     // Selections are sets; the hidden check-in details a list.
-    if (selectionPositions(asVoids(m_guestFilter), guestsHere)
-                != selectionPositions(asVoids(other.m_guestFilter), guestsThere)
+    if (!m_guestFilter.isEmpty() || !other.m_guestFilter.isEmpty())
+        indexGuests();
+    if ((guestsHere
+         && selectionPositions(asVoids(m_guestFilter), *guestsHere)
+                 != selectionPositions(asVoids(other.m_guestFilter), *guestsThere))
         || selectionPositions(asVoids(m_groupFilter), groupsHere)
                 != selectionPositions(asVoids(other.m_groupFilter), groupsThere)
         || !sameList(m_hiddenCheckinFields, other.m_hiddenCheckinFields))

@@ -2,7 +2,9 @@
 
 #include "mndocument.h"
 
+#include <QCoreApplication>
 #include <QHash>
+#include <QTimer>
 #include <QScopedValueRollback>
 
 #include <utility>
@@ -101,6 +103,11 @@ bool MNUndoStack::settle()
     // dragged away and back, a dialog's Apply that changed nothing or a value
     // written again in another form is no step.
     if (m_live->sameContent(*m_settled)) {
+        // Colours the writer would hand out alike, kept in another form
+        // (a pane filled in a value's colour): taken over, so that the next
+        // compare need not work out both as written.
+        if (!m_live->visualizationColours().sameWritten(m_settled->visualizationColours()))
+            m_settled->setVisualizationColours(m_live->visualizationColours());
         deriveMark();
         return false;
     }
@@ -116,17 +123,19 @@ bool MNUndoStack::settle()
             if (m_parkedIndex >= 0) {
                 m_snapshots.insert(m_snapshots.begin(), m_parkedRedo.begin(), m_parkedRedo.end());
                 m_index = m_parkedIndex;
-                while (count() > kMaxSnapshots + 1)
+                while (count() > kMaxSnapshots + 1) {
+                    dropLater(std::move(m_snapshots.back().plan));
                     m_snapshots.pop_back();
+                }
             }
-            m_parkedRedo.clear();
+            dropParkedLater();
             m_parkedIndex = -1;
             m_settledDiffers = settledDiffersFromSaved();
             deriveMark();
             emit historyChanged();
             return true;
         }
-        m_settled = copyOfLive();
+        dropLater(std::exchange(m_settled, copyOfLive()));
         m_settledDiffers = settledDiffersFromSaved();
         deriveMark();
         emit historyChanged();
@@ -137,7 +146,7 @@ bool MNUndoStack::settle()
     // one shown now is the state the new step starts from.
     // They are kept aside while the new step may still be continued back
     // to nothing (a nudge burst that returns), which gives them back.
-    m_parkedRedo.clear();
+    dropParkedLater();
     m_parkedIndex = m_index;
     if (m_index >= 0) {
         m_parkedRedo.assign(m_snapshots.begin(), m_snapshots.begin() + m_index + 1);
@@ -147,8 +156,10 @@ bool MNUndoStack::settle()
     m_snapshots.insert(m_snapshots.begin(),
                        Snapshot { m_settled, label.isEmpty() ? tr("Change") : label,
                                   m_nextStep++ });
-    while (count() > kMaxSnapshots)
+    while (count() > kMaxSnapshots) {
+        dropLater(std::move(m_snapshots.back().plan));
         m_snapshots.pop_back();
+    }
 
     // The state before differed from the saved one, or it was the saved one
     // and so this one differs.
@@ -158,6 +169,27 @@ bool MNUndoStack::settle()
     deriveMark();
     emit historyChanged();
     return true;
+}
+
+void MNUndoStack::dropLater(std::shared_ptr<MNDocument> plan)
+{
+    if (!plan)
+        return;
+    // A large plan's copy costs as much to free as to make: what the
+    // history lets go is freed once the command is over and the events of
+    // the moment are handled, not as part of the command's step.
+    if (!QCoreApplication::instance())
+        return;
+    m_dropped.push_back(std::move(plan));
+    if (m_dropped.size() == 1)
+        QTimer::singleShot(0, this, [this] { m_dropped.clear(); });
+}
+
+void MNUndoStack::dropParkedLater()
+{
+    for (Snapshot &parked : m_parkedRedo)
+        dropLater(std::move(parked.plan));
+    m_parkedRedo.clear();
 }
 
 bool MNUndoStack::revertCommand()

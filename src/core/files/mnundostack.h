@@ -118,6 +118,10 @@ private:
     // The content of the state settled in differs from the saved one.
     bool settledDiffersFromSaved() const;
     std::shared_ptr<MNDocument> copyOfLive() const;
+    // Frees a state the history no longer holds once the events of the
+    // moment are handled.
+    void dropLater(std::shared_ptr<MNDocument> plan);
+    void dropParkedLater();
 
     MNDocument *m_live;
     std::vector<Snapshot> m_snapshots;
@@ -143,4 +147,5 @@ private:
     std::vector<Snapshot> m_parkedRedo;
     int m_parkedIndex = -1;
     bool m_restoring = false;
+    std::vector<std::shared_ptr<MNDocument>> m_dropped;
 };

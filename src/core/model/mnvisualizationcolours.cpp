@@ -42,6 +42,8 @@ QStringList MNVisualizationColours::propertyNames(bool onlyColoured, bool sorted
 
 bool MNVisualizationColours::sameWritten(const MNVisualizationColours &other) const
 {
+    if (m_entries.isSharedWith(other.m_entries))
+        return true;
     const auto coloured = [](const MNVisualizationColours &c) {
         QList<QMap<QString, MNVisualizationEntry>::const_iterator> out;
         for (auto it = c.m_entries.cbegin(); it != c.m_entries.cend(); ++it) {
