@@ -117,6 +117,7 @@ void prepare(MNMainWinImpl &window, int guests, int pane)
     for (int i = 0; i < kSteps; ++i) {
         window.addUndoCheckpoint(QStringLiteral("Edit guest"));
         plan->setGuestNotes(list.at(i * 7 % list.size()), QStringLiteral("Step %1").arg(i));
+        window.settlePlanChanges();
     }
     handleEventsUntil(&window, QEvent::UpdateRequest);
 }
