@@ -574,7 +574,7 @@ void TestFiles::delimiterStatistics_data()
         cyrillic.append(char(c.unicode() >> 8));
     }
     QTest::newRow("utf-16 letters holding separator bytes") << cyrillic << 1 << 0 << false;
-    QTest::newRow("utf-8 with byte-order mark") << QByteArray("\xef\xbb\xbfa;b,c;d") << 1 << 2
+    QTest::newRow("utf-8 with byte-order mark") << QByteArray("\xef\xbb\xbf" "a;b,c;d") << 1 << 2
                                                 << false;
     // Read a megabyte at a time: separators first in a block, and an
     // accent across two blocks before a block of ASCII.
