@@ -3,6 +3,7 @@
 // saves them), and the Dashboard's refresh in front after an edit of one
 // guest, with the four charts of a new plan or all of them in four columns.
 #include "mnbenchmain.h"
+#include "mnbenchwindow.h"
 #include "mnbenchplan.h"
 #include "mndashboardview.h"
 #include "mndocument.h"
@@ -29,14 +30,7 @@ std::unique_ptr<MNMainWinImpl> g_window;
 // The window at a desktop's size, shown, Floor Plan in front.
 MNMainWinImpl &dashboardWindow()
 {
-    if (!g_window) {
-        g_window = std::make_unique<MNMainWinImpl>();
-        g_window->initialise();
-        g_window->resize(1400, 900);
-        g_window->show();
-        QCoreApplication::processEvents();
-    }
-    return *g_window;
+    return shownBenchWindow(g_window);
 }
 
 // A plan file of the size, saved with the Floor Plan in front and the
@@ -139,9 +133,5 @@ int main(int argc, char **argv)
                 g_window.reset();
                 g_planDir.reset();
             },
-            [](MNBenchEnvironment &environment) {
-                environment.settings.setShowGettingStarted(false);
-                environment.settings.setRecentShowAtStart(0);
-                environment.settings.setBackupCheckAtStartup(false);
-            });
+            quietWindowStart);
 }

@@ -3,6 +3,7 @@
 // inserted at once through the main window's table dialog, and the room
 // painted at zoom-to-fit with and without its grid.
 #include "mnbenchmain.h"
+#include "mnbenchwindow.h"
 #include "mndocument.h"
 #include "mnfloorplangraphicsscene.h"
 #include "mnmainwinimpl.h"
@@ -120,14 +121,7 @@ void insertTablesThroughWindow(benchmark::State &state)
     const int seats = int(state.range(1));
     const bool floorPlan = state.range(2) != 0;
     setMessageBoxTestHook([](const MNMessageBoxRequest &) { return 0; });
-    if (!g_window) {
-        g_window = std::make_unique<MNMainWinImpl>();
-        g_window->initialise();
-        g_window->resize(1600, 1000);
-        g_window->show();
-        QCoreApplication::processEvents();
-    }
-    MNMainWinImpl &window = *g_window;
+    MNMainWinImpl &window = shownBenchWindow(g_window, QSize(1600, 1000));
     window.findChild<QAction *>(floorPlan ? QStringLiteral("m_addTablesTaskAction")
                                           : QStringLiteral("m_addGuestsTaskAction"))
             ->trigger();

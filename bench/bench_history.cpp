@@ -7,6 +7,7 @@
 // view state, exactly as at the command's own end. Undo between rounds is
 // not timed.
 #include "mnbenchmain.h"
+#include "mnbenchwindow.h"
 #include "mnbenchplan.h"
 #include "mndocument.h"
 #include "mnguest.h"
@@ -35,14 +36,7 @@ std::unique_ptr<MNMainWinImpl> g_window;
 
 MNMainWinImpl &benchWindow()
 {
-    if (!g_window) {
-        g_window = std::make_unique<MNMainWinImpl>();
-        g_window->initialise();
-        g_window->resize(1400, 900);
-        g_window->show();
-        QCoreApplication::processEvents();
-    }
-    return *g_window;
+    return shownBenchWindow(g_window);
 }
 
 QString planFile(int guestCount)
@@ -61,16 +55,6 @@ QString planFile(int guestCount)
     writePlanFile(plan, path, view, true, QStringLiteral("bench"));
     files.insert(guestCount, path);
     return path;
-}
-
-MNGuest *lastSeatedGuest(const MNDocument &plan)
-{
-    const QList<MNGuest *> &guests = plan.guests();
-    for (auto it = guests.crbegin(); it != guests.crend(); ++it) {
-        if ((*it)->table())
-            return *it;
-    }
-    return nullptr;
 }
 
 // The guests list in front and active, with the guests given selected.
@@ -177,9 +161,5 @@ int main(int argc, char **argv)
                 g_window.reset();
                 g_planDir.reset();
             },
-            [](MNBenchEnvironment &environment) {
-                environment.settings.setShowGettingStarted(false);
-                environment.settings.setRecentShowAtStart(0);
-                environment.settings.setBackupCheckAtStartup(false);
-            });
+            quietWindowStart);
 }

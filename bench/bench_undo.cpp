@@ -45,16 +45,6 @@ double residentBytes()
     return fields.size() > 1 ? fields.at(1).toDouble() * double(sysconf(_SC_PAGESIZE)) : 0.0;
 }
 
-MNGuest *lastSeatedGuest(MNDocument &doc)
-{
-    const QList<MNGuest *> &guests = doc.guests();
-    for (auto it = guests.crbegin(); it != guests.crend(); ++it) {
-        if ((*it)->table())
-            return *it;
-    }
-    return nullptr;
-}
-
 // A command's end. Argument 1: the plan's size; argument 2: 0 a command that
 // changed nothing (the last guest's notes changed and back, so every element
 // is compared), 1 the last seated guest unseated (a step: the compare, the

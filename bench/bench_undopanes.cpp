@@ -5,6 +5,7 @@
 // per_step (real time). Arguments: guests, then the pane (0 Floor Plan, 1 Table Chart,
 // 2 Guest Chart, 3 scrolling chart, 4 Stationery, 5 Report).
 #include "mnbenchmain.h"
+#include "mnbenchwindow.h"
 #include "mnbenchplan.h"
 #include "mndocument.h"
 #include "mnguest.h"
@@ -35,14 +36,7 @@ std::unique_ptr<MNMainWinImpl> g_window;
 
 MNMainWinImpl &benchWindow()
 {
-    if (!g_window) {
-        g_window = std::make_unique<MNMainWinImpl>();
-        g_window->initialise();
-        g_window->resize(1400, 900);
-        g_window->show();
-        QCoreApplication::processEvents();
-    }
-    return *g_window;
+    return shownBenchWindow(g_window);
 }
 
 // A plan of the size with place cards of ten a sheet, saved in the Assign
@@ -201,9 +195,5 @@ int main(int argc, char **argv)
                 g_window.reset();
                 g_planDir.reset();
             },
-            [](MNBenchEnvironment &environment) {
-                environment.settings.setShowGettingStarted(false);
-                environment.settings.setRecentShowAtStart(0);
-                environment.settings.setBackupCheckAtStartup(false);
-            });
+            quietWindowStart);
 }

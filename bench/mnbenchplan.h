@@ -87,3 +87,14 @@ inline void buildBenchPlan(MNDocument &doc, int guestCount)
     doc.endSignalBlock();
     doc.rescore();
 }
+
+// The last guest of the list who holds a seat; null when none does.
+inline MNGuest *lastSeatedGuest(const MNDocument &doc)
+{
+    const QList<MNGuest *> &guests = doc.guests();
+    for (auto it = guests.crbegin(); it != guests.crend(); ++it) {
+        if ((*it)->table())
+            return *it;
+    }
+    return nullptr;
+}
