@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QHash>
+#include <QPointer>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -295,11 +296,12 @@ void tst_MultiEdit::menuEntries()
     // The entry that clears the title says so, and clears it.
     QCOMPARE(menus->actionValue(title->actions().at(8)).second.toString(), QString());
     QCOMPARE(menus->actionValue(title->actions().at(2)).second.toString(), QString("Mr"));
-    // Rebuilding forgets the old entries.
-    QAction *old = title->actions().first();
+    // Rebuilding forgets the old entries. A new entry may take a freed one's
+    // address, so the old one is watched, not looked for by address.
+    QPointer<QAction> old = title->actions().first();
     menus->updateMenu(title, MNGuestProperty::TitleId, { "Mr" });
     QCOMPARE(title->actions().size(), 3);
-    QVERIFY(!title->actions().contains(old));
+    QVERIFY(old.isNull());
 }
 
 void tst_MultiEdit::emptyMealEntryClearsInOneStep()
