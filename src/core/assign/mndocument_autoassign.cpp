@@ -204,7 +204,7 @@ void MNDocument::buildSolverProximityMatrices()
         m_solverGuestIndex.insert(m_guests.at(i), i);
 
     m_solverProximityMatrix.assign(cells, quint8(MNGuest::Neutral));
-    for (auto it = m_proximities.cbegin(); it != m_proximities.cend(); ++it) {
+    for (auto it = proximityTable().cbegin(); it != proximityTable().cend(); ++it) {
         const int a = m_solverGuestIndex.value(it.key().first, -1);
         const int b = m_solverGuestIndex.value(it.key().second, -1);
         // A pair naming a guest of no list would land on guest 0's row.
@@ -285,7 +285,7 @@ void MNDocument::proximityKindsInUse(bool includeCustomFields, bool &nextTo, boo
                                      bool &notNextTo, bool &notNear, bool &nearNotNextTo) const
 {
     nextTo = near = notNextTo = notNear = nearNotNextTo = false;
-    for (auto it = m_proximities.cbegin(); it != m_proximities.cend(); ++it)
+    for (auto it = proximityTable().cbegin(); it != proximityTable().cend(); ++it)
         setLevelFlag(it.value(), nextTo, near, notNextTo, notNear, nearNotNextTo);
 
     if (!includeCustomFields || !hasCustomFieldProximities())

@@ -115,7 +115,9 @@ MNDocument &MNDocument::operator=(const MNDocument &other)
         m_abortRequested = other.m_abortRequested;
 
         deleteElements(true);
-        m_proximities.clear();
+        m_proximityPairs.clear();
+        m_proximitiesByLineage.reset();
+        m_proximitiesMapped = true;
         m_guestFilter.clear();
         m_groupFilter.clear();
         m_hiddenCheckinFields.clear();
@@ -217,12 +219,15 @@ MNDocument &MNDocument::operator=(const MNDocument &other)
             auto *copy = new MNGroup(*group);
             m_groups.append(copy);
             const QList<MNGuest *> members = group->guests();
+            QList<MNGuest *> mapped;
+            mapped.reserve(members.size());
             for (const MNGuest *member : members) {
                 if (MNGuest *guest = mapGuest(member)) {
-                    copy->appendGuest(guest);
+                    mapped.append(guest);
                     guest->setGroup(copy);
                 }
             }
+            copy->setGuests(mapped);
             if (filteredGroups.contains(group))
                 m_groupFilter.append(copy);
         }
@@ -253,17 +258,12 @@ MNDocument &MNDocument::operator=(const MNDocument &other)
         for (const MNWall *wall : other.m_walls)
             m_walls.append(new MNWall(*wall));
 
-        m_proximities.reserve(other.m_proximities.size());
-        for (auto it = other.m_proximities.cbegin(); it != other.m_proximities.cend(); ++it) {
-            MNGuest *first = mapGuest(it.key().first);
-            MNGuest *second = mapGuest(it.key().second);
-            const int level = it.value();
-            // As setProximity keeps them, without its lookups and notices.
-            if (first && second && first != second && level >= MNGuest::NextTo
-                && level <= MNGuest::NearNotNextTo && level != MNGuest::Neutral)
-                m_proximities.insert(guestPair(first, second), level);
-        }
+        // The guests keep their lineage across, so the source's pairs by
+        // lineage stand for this plan's guests too.
+        m_proximitiesByLineage = other.proximitiesByLineage();
+        m_proximitiesMapped = !m_proximitiesByLineage || m_proximitiesByLineage->isEmpty();
         m_proximityRevision = other.m_proximityRevision;
+        m_byLineageRevision = m_proximityRevision;
         clearProximityCaches();
 
         if (other.m_floorPlanColourKey)
@@ -309,7 +309,9 @@ void MNDocument::clear(bool complete, bool resetRoom)
     m_path.clear();
 
     deleteElements(complete);
-    m_proximities.clear();
+    m_proximityPairs.clear();
+    m_proximitiesByLineage.reset();
+    m_proximitiesMapped = true;
     m_proximityRevision = MNObject::newRevision();
     m_guestFilter.clear();
     m_groupFilter.clear();

@@ -28,6 +28,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -85,6 +86,8 @@ struct MNFloorPlanBackgroundImage
 // A pair of guests in canonical order (the lesser pointer first).
 using MNGuestPair = QPair<MNGuest *, MNGuest *>;
 using MNProximityTable = QHash<MNGuestPair, int>;
+// Proximities keyed by the lineages of the two guests, the lesser first.
+using MNLineageProximities = QHash<QPair<quint64, quint64>, int>;
 
 // The room, chair and grid sizes of a plan in one unit.
 struct MNDimensions
@@ -181,7 +184,12 @@ public:
     const QList<bool> &texturesInUse() const { return m_texturesInUse; }
     const QList<MNGuest *> &guestFilter() const { return m_guestFilter; }
     const QList<MNGroup *> &groupFilter() const { return m_groupFilter; }
-    const MNProximityTable &proximityTable() const { return m_proximities; }
+    const MNProximityTable &proximityTable() const
+    {
+        if (!m_proximitiesMapped)
+            mapProximities();
+        return m_proximityPairs;
+    }
     // The element with this id (kept by undo snapshots, redo and import, so a
     // window's choice follows its element by it); null when none has it.
     MNTable *tableWithId(const QString &id) const;
@@ -290,7 +298,7 @@ public:
     int textCount() const { return m_texts.size(); }
     int wallCount() const { return m_walls.size(); }
     int imageCount() const { return m_floorPlanImages.size(); }
-    int proximityCount() const { return m_proximities.size(); }
+    int proximityCount() const { return proximityTable().size(); }
     int acceptedGuestCount() const;
     int unlockedGuestCount() const;
     int incompatibleRsvpSeatedCount() const;
@@ -1151,6 +1159,13 @@ private:
     // (as the cards have always shown them), joined by ", " and lastSeparator.
     QString seatedPlaceNames(const QList<MNGuest *> &guests, bool sections,
                              const QString &lastSeparator) const;
+    // ---- private helpers: proximities by lineage ----
+    void mapProximities() const;
+    // The pairs for a change; the shared pairs by lineage are let go.
+    MNProximityTable &proximityTableForChange();
+    // The pairs by lineage, made once per revision of the table.
+    std::shared_ptr<const MNLineageProximities> proximitiesByLineage() const;
+
     // ---- private helpers: deletions and edits ----
     // The stored proximity pairs of each of these guests, found in one pass.
     QHash<MNGuest *, QList<MNGuestPair>> proximityPairsOf(const QSet<MNGuest *> &guests) const;
@@ -1221,7 +1236,16 @@ private:
     QList<MNGroup *> m_groups;
 
     // Proximities and colour keys
-    MNProximityTable m_proximities;
+    // The pairs by guest. A copy of a plan shares its source's pairs by
+    // guest lineage and maps them onto its own guests only when first asked
+    // for them (the history's copies seldom are): copying pair by pair made
+    // the larger part of every step's copy.
+    mutable MNProximityTable m_proximityPairs;
+    mutable std::shared_ptr<const MNLineageProximities> m_proximitiesByLineage;
+    // Whether m_proximityPairs holds the pairs yet.
+    mutable bool m_proximitiesMapped = true;
+    // The revision m_proximitiesByLineage was made at.
+    mutable quint64 m_byLineageRevision = 0;
     // Given anew at every change of the table (a revision of MNObject's
     // kind); a copy of the plan keeps it.
     quint64 m_proximityRevision = MNObject::newRevision();

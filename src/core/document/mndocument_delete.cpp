@@ -65,7 +65,7 @@ MNDocument::proximityPairsOf(const QSet<MNGuest *> &guests) const
     QHash<MNGuest *, QList<MNGuestPair>> pairs;
     if (guests.isEmpty())
         return pairs;
-    for (auto it = m_proximities.cbegin(); it != m_proximities.cend(); ++it) {
+    for (auto it = proximityTable().cbegin(); it != proximityTable().cend(); ++it) {
         if (guests.contains(it.key().first))
             pairs[it.key().first].append(it.key());
         if (it.key().second != it.key().first && guests.contains(it.key().second))
@@ -88,7 +88,7 @@ void MNDocument::takeOutGuest(MNGuest *guest, const QList<MNGuestPair> &pairs,
     if (!pairs.isEmpty()) {
         // A pair of two deleted guests went with the first of them.
         for (const MNGuestPair &pair : pairs)
-            m_proximities.remove(pair);
+            proximityTableForChange().remove(pair);
         m_proximityRevision = MNObject::newRevision();
         clearProximityCaches();
     }

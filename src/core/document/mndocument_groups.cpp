@@ -103,7 +103,7 @@ QList<QPair<MNGuest *, int>> MNDocument::proximitiesOfGuest(MNGuest *guest) cons
     QList<QPair<MNGuest *, int>> result;
     if (!guest)
         return result;
-    for (auto it = m_proximities.cbegin(); it != m_proximities.cend(); ++it) {
+    for (auto it = proximityTable().cbegin(); it != proximityTable().cend(); ++it) {
         if (it.key().first == guest)
             result << qMakePair(it.key().second, it.value());
         else if (it.key().second == guest)
@@ -178,7 +178,7 @@ void MNDocument::bulkEditProximities(int scope, bool anyLevel, int fromLevel, in
 
     // A pass over the stored pairs replaces visiting every pair of a list
     // where it is the cheaper of the two (all guests, a very large group).
-    const qint64 stored = m_proximities.size();
+    const qint64 stored = proximityTable().size();
     QSet<MNGuest *> affected;
     for (const QList<MNGuest *> &list : std::as_const(lists)) {
         const qsizetype n = list.size();
@@ -187,7 +187,7 @@ void MNDocument::bulkEditProximities(int scope, bool anyLevel, int fromLevel, in
             // Only stored pairs can change.
             const QSet<MNGuest *> members(list.cbegin(), list.cend());
             QList<MNGuestPair> pairs;
-            for (auto it = m_proximities.cbegin(); it != m_proximities.cend(); ++it) {
+            for (auto it = proximityTable().cbegin(); it != proximityTable().cend(); ++it) {
                 if (selected(it.value()) && members.contains(it.key().first)
                     && members.contains(it.key().second))
                     pairs << it.key();
@@ -208,7 +208,7 @@ void MNDocument::bulkEditProximities(int scope, bool anyLevel, int fromLevel, in
             QHash<MNGuest *, qint64> excludedPartners;
             const QSet<MNGuest *> members(list.cbegin(), list.cend());
             qint64 excluded = 0;
-            for (auto it = m_proximities.cbegin(); it != m_proximities.cend(); ++it) {
+            for (auto it = proximityTable().cbegin(); it != proximityTable().cend(); ++it) {
                 if (selected(it.value()) || !members.contains(it.key().first)
                     || !members.contains(it.key().second))
                     continue;
@@ -225,7 +225,7 @@ void MNDocument::bulkEditProximities(int scope, bool anyLevel, int fromLevel, in
             }
         } else {
             if (!countOnly && neutralSelected)
-                m_proximities.reserve(m_proximities.size() + pairsAmong(n));
+                proximityTableForChange().reserve(proximityTable().size() + pairsAmong(n));
             for (qsizetype i = 0; i < n; ++i) {
                 MNGuest *a = list.at(i);
                 for (qsizetype j = i + 1; j < n; ++j) {

@@ -27,6 +27,22 @@ void MNDocument::takeContentsOf(MNDocument &other)
     if (&other == this)
         return;
     beginSignalBlock();
+    // Both tables by guest before the guests move: afterwards neither plan
+    // could map its pairs by lineage onto the guests it had.
+    proximityTableForChange();
+    other.proximityTableForChange();
+    // A lineage names one guest of a plan; the scratch plan may be a copy of
+    // this one.
+    {
+        QSet<quint64> lineages;
+        lineages.reserve(m_guests.size());
+        for (const MNGuest *guest : std::as_const(m_guests))
+            lineages.insert(guest->lineage());
+        for (MNGuest *guest : std::as_const(other.m_guests)) {
+            if (lineages.contains(guest->lineage()))
+                guest->renewLineage();
+        }
+    }
 
     moveAll(other.m_imagePictures, m_imagePictures);
     moveAll(other.m_guestPictures, m_guestPictures);
@@ -71,9 +87,9 @@ void MNDocument::takeContentsOf(MNDocument &other)
     moveAll(other.m_texts, m_texts);
     moveAll(other.m_walls, m_walls);
 
-    for (auto it = other.m_proximities.cbegin(); it != other.m_proximities.cend(); ++it)
+    for (auto it = other.proximityTable().cbegin(); it != other.proximityTable().cend(); ++it)
         setProximity(it.key().first, it.key().second, it.value(), false, false);
-    other.m_proximities.clear();
+    other.proximityTableForChange().clear();
     other.m_proximityRevision = MNObject::newRevision();
 
     // What other still keeps about the moved elements would point into this plan.

@@ -412,7 +412,7 @@ const QSet<MNGuest *> &MNDocument::positiveProximityGuests() const
 {
     if (!m_nextToOrNearGuests) {
         QSet<MNGuest *> guests;
-        for (auto it = m_proximities.cbegin(); it != m_proximities.cend(); ++it) {
+        for (auto it = proximityTable().cbegin(); it != proximityTable().cend(); ++it) {
             if (it.value() == MNGuest::NextTo || it.value() == MNGuest::NearTo) {
                 guests.insert(it.key().first);
                 guests.insert(it.key().second);

@@ -210,12 +210,64 @@ int MNDocument::proximity(MNGuest *guest1, MNGuest *guest2) const
 {
     if (!guest1 || !guest2 || guest1 == guest2)
         return MNGuest::Neutral;
-    return m_proximities.value(guestPair(guest1, guest2), MNGuest::Neutral);
+    return proximityTable().value(guestPair(guest1, guest2), MNGuest::Neutral);
 }
 
 MNProximityTable MNDocument::proximities() const
 {
-    return m_proximities;
+    return proximityTable();
+}
+
+void MNDocument::mapProximities() const
+{
+    m_proximitiesMapped = true;
+    m_proximityPairs.clear();
+    if (!m_proximitiesByLineage || m_proximitiesByLineage->isEmpty())
+        return;
+    QHash<quint64, MNGuest *> byLineage;
+    byLineage.reserve(m_guests.size());
+    for (MNGuest *guest : m_guests)
+        byLineage.insert(guest->lineage(), guest);
+    m_proximityPairs.reserve(m_proximitiesByLineage->size());
+    for (auto it = m_proximitiesByLineage->cbegin(); it != m_proximitiesByLineage->cend(); ++it) {
+        MNGuest *first = byLineage.value(it.key().first);
+        MNGuest *second = byLineage.value(it.key().second);
+        if (first && second && first != second)
+            m_proximityPairs.insert(guestPair(first, second), it.value());
+    }
+}
+
+MNProximityTable &MNDocument::proximityTableForChange()
+{
+    if (!m_proximitiesMapped)
+        mapProximities();
+    return m_proximityPairs;
+}
+
+std::shared_ptr<const MNLineageProximities> MNDocument::proximitiesByLineage() const
+{
+    if (!m_proximitiesMapped
+        || (m_proximitiesByLineage && m_byLineageRevision == m_proximityRevision))
+        return m_proximitiesByLineage;
+    auto table = std::make_shared<MNLineageProximities>();
+    table->reserve(m_proximityPairs.size());
+    for (auto it = m_proximityPairs.cbegin(); it != m_proximityPairs.cend(); ++it) {
+        const MNGuest *first = it.key().first;
+        const MNGuest *second = it.key().second;
+        const int level = it.value();
+        // As setProximity keeps them.
+        if (!first || !second || first == second || level < MNGuest::NextTo
+            || level > MNGuest::NearNotNextTo || level == MNGuest::Neutral)
+            continue;
+        quint64 a = first->lineage();
+        quint64 b = second->lineage();
+        if (a > b)
+            std::swap(a, b);
+        table->insert({ a, b }, level);
+    }
+    m_proximitiesByLineage = std::move(table);
+    m_byLineageRevision = m_proximityRevision;
+    return m_proximitiesByLineage;
 }
 
 int MNDocument::customFieldProximity(int fieldIndex, MNGuest *guest1, MNGuest *guest2) const
@@ -236,12 +288,13 @@ void MNDocument::setProximity(MNGuest *guest1, MNGuest *guest2, int level, bool 
         return;
     const MNGuestPair pair = guestPair(guest1, guest2);
     // The level they have already: nothing to mark or tell.
-    if (m_proximities.value(pair, MNGuest::Neutral) == level)
+    MNProximityTable &pairs = proximityTableForChange();
+    if (pairs.value(pair, MNGuest::Neutral) == level)
         return;
     if (level == MNGuest::Neutral)
-        m_proximities.remove(pair);
+        pairs.remove(pair);
     else
-        m_proximities.insert(pair, level);
+        pairs.insert(pair, level);
     m_proximityRevision = MNObject::newRevision();
     // The guest sets derived from the table would otherwise answer for the
     // old levels in any scoring before the next full rescore.
@@ -264,7 +317,7 @@ void MNDocument::proximityPairsByLevel(bool seatedOnly, bool includeCustomFields
         return !onlyWithin || guests.contains(a) || guests.contains(b);
     };
 
-    for (auto it = m_proximities.cbegin(); it != m_proximities.cend(); ++it) {
+    for (auto it = proximityTable().cbegin(); it != proximityTable().cend(); ++it) {
         MNGuest *a = it.key().first;
         MNGuest *b = it.key().second;
         if (!within(a, b))
@@ -316,7 +369,7 @@ void MNDocument::buildNearNotNextGuestSet() const
 {
     QSet<MNGuest *> guests;
     guests.reserve(m_guests.size());
-    for (auto it = m_proximities.cbegin(); it != m_proximities.cend(); ++it) {
+    for (auto it = proximityTable().cbegin(); it != proximityTable().cend(); ++it) {
         if (it.value() == MNGuest::NearNotNextTo) {
             guests.insert(it.key().first);
             guests.insert(it.key().second);

@@ -183,7 +183,7 @@ void MNDocument::summaryStatistics(MNSummaryStatistics &statistics) const
         statistics.seats += table->seatCount();
     }
 
-    for (auto it = m_proximities.cbegin(); it != m_proximities.cend(); ++it) {
+    for (auto it = proximityTable().cbegin(); it != proximityTable().cend(); ++it) {
         const int level = it.value();
         if (level == MNGuest::Neutral || level < 0 || level > 5)
             continue;

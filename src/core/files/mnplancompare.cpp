@@ -509,9 +509,14 @@ bool MNDocument::sameContent(const MNDocument &otherPlan) const
     // Guests, groups by position.
     const MNAddressIndex groupsHere(m_groups, 0);
     const MNAddressIndex groupsThere(other.m_groups, 1);
+    // Guests of the same lineage place by place (one plan copied from the
+    // other, no guest added, taken out or moved since) stand for each other:
+    // a reference to a guest is compared by lineage, no position looked up.
+    bool guestsStandForEachOther = true;
     for (qsizetype i = 0; i < m_guests.size(); ++i) {
         const MNGuest &a = *m_guests.at(i);
         const MNGuest &b = *other.m_guests.at(i);
+        guestsStandForEachOther = guestsStandForEachOther && a.lineage() == b.lineage();
         // Its links to the other lists are compared whatever its revision.
         if (guestPicturesHere.position(a.picture()) != guestPicturesThere.position(b.picture())
             || groupsHere.position(a.group()) != groupsThere.position(b.group()))
@@ -538,16 +543,6 @@ bool MNDocument::sameContent(const MNDocument &otherPlan) const
         }
     }
 
-    // Guests of the same lineage place by place (one plan copied from the
-    // other, no guest added, taken out or moved since) stand for each other:
-    // a reference to a guest is compared by lineage, no position looked up.
-    const bool guestsStandForEachOther = [&] {
-        for (qsizetype i = 0; i < m_guests.size(); ++i) {
-            if (m_guests.at(i)->lineage() != other.m_guests.at(i)->lineage())
-                return false;
-        }
-        return true;
-    }();
     std::optional<MNAddressIndex> guestsHere;
     std::optional<MNAddressIndex> guestsThere;
     const auto indexGuests = [&] {
@@ -648,18 +643,18 @@ bool MNDocument::sameContent(const MNDocument &otherPlan) const
     // lists the same pairs.
     if (m_proximityRevision != other.m_proximityRevision || !guestsStandForEachOther) {
         indexGuests();
-        const qsizetype pairs = writtenPairCount(m_proximities, *guestsHere);
-        if (pairs != writtenPairCount(other.m_proximities, *guestsThere))
+        const qsizetype pairs = writtenPairCount(proximityTable(), *guestsHere);
+        if (pairs != writtenPairCount(other.proximityTable(), *guestsThere))
             return false;
-        for (auto it = m_proximities.cbegin(); it != m_proximities.cend(); ++it) {
+        for (auto it = proximityTable().cbegin(); it != proximityTable().cend(); ++it) {
             const int first = guestsHere->position(it.key().first);
             const int second = guestsHere->position(it.key().second);
             if (first < 0 || second < 0 || first == second || it.value() == 2)
                 continue;
             const MNGuestPair pair =
                     guestPair(other.m_guests.at(first), other.m_guests.at(second));
-            const auto there = other.m_proximities.constFind(pair);
-            if (there == other.m_proximities.cend() || there.value() != it.value())
+            const auto there = other.proximityTable().constFind(pair);
+            if (there == other.proximityTable().cend() || there.value() != it.value())
                 return false;
         }
     }

@@ -51,22 +51,21 @@ QString anonymousCountSuffix(int count)
 
 MNGroup::MNGroup(const QString &id, const MNGroupContact &contact, const QString &name,
                  const QString &notes)
-    : MNObject(id, notes), m_contact(contact), m_name(name)
+    : MNObject(id, notes), d(new Values)
 {
+    d->contact = contact;
+    d->name = name;
 }
 
-MNGroup::MNGroup(const MNGroup &other)
-    : MNObject(other), m_contact(other.m_contact), m_name(other.m_name)
-{
-}
+MNGroup::MNGroup(const MNGroup &other) : MNObject(other), d(other.d) { }
 
 MNGroup::~MNGroup() = default;
 
 QString MNGroup::sortName(bool withoutParticles) const
 {
     if (withoutParticles && userSettings())
-        return userSettings()->lastNameSortKey(m_name);
-    return m_name;
+        return userSettings()->lastNameSortKey(d->name);
+    return d->name;
 }
 
 int MNGroup::kind() const
@@ -113,8 +112,8 @@ MNPixmap MNGroup::icon() const
 
 QString MNGroup::combinedMemberNames() const
 {
-    const QString names = combinedGuestNames(m_name, m_members);
-    return names.isEmpty() ? m_name : names;
+    const QString names = combinedGuestNames(d->name, m_members);
+    return names.isEmpty() ? d->name : names;
 }
 
 QString MNGroup::memberFirstNames() const

@@ -6,6 +6,8 @@
 #include "mnobject.h"
 
 #include <QList>
+#include <QSharedData>
+#include <QSharedDataPointer>
 #include <QString>
 #include <QtContainerFwd>
 
@@ -24,22 +26,22 @@ public:
     MNGroup &operator=(const MNGroup &) = delete;
     ~MNGroup() override;
 
-    QString name() const override { return m_name; }
+    QString name() const override { return d->name; }
     void setName(const QString &name)
     {
-        m_name = name;
+        d->name = name;
         touch();
     }
     // The name, or its particle-free form when withoutParticles is set.
     QString sortName(bool withoutParticles) const;
-    MNGroupContact contact() const { return m_contact; }
+    MNGroupContact contact() const { return d->contact; }
     void setContact(const MNGroupContact &contact)
     {
-        m_contact = contact;
+        d->contact = contact;
         touch();
     }
-    bool hasPhone() const { return m_contact.hasPhone(); }
-    bool hasEmail() const { return m_contact.hasEmail(); }
+    bool hasPhone() const { return d->contact.hasPhone(); }
+    bool hasEmail() const { return d->contact.hasEmail(); }
 
     // Members in the group's own order; not owned. The document keeps them in
     // step with the guests' group links.
@@ -61,9 +63,15 @@ public:
     QString memberDisplayNames(const QString &separator) const;
 
 private:
+    // Shared with the group's copies until one of them changes (a plan's
+    // copy for every step would otherwise copy ten texts a group).
+    struct Values : QSharedData
+    {
+        MNGroupContact contact;
+        QString name;
+    };
     QList<MNGuest *> m_members;
-    MNGroupContact m_contact;
-    QString m_name;
+    QSharedDataPointer<Values> d;
 };
 
 // Standard member order: VIPs, then adults, then by last name, then men

@@ -36,6 +36,7 @@ public:
     // of the same lineage stand for each other.
     quint64 lineage() const { return m_lineage; }
     void carryLineage(const MNObject &source) { m_lineage = source.m_lineage; }
+    void renewLineage() { m_lineage = newRevision(); }
     // A revision never given before.
     static quint64 newRevision();
 

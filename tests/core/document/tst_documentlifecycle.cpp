@@ -85,6 +85,8 @@ private slots:
     void clearKeepsStationeryLayout();
     void copyMirrorsPlan();
     void copyIsIndependent();
+    void copiedProximitiesFollowTheirGuests_data();
+    void copiedProximitiesFollowTheirGuests();
     void copyMapsPicturesByPosition();
     void copyFiltersFollowListOrder();
     void copyKeepsScoresAndFlags();
@@ -474,6 +476,114 @@ void tst_DocumentLifecycle::copyIsIndependent()
     QCOMPARE(copy.guestPictures().size(), 1);
     QCOMPARE(copy.guestPictures().first()->name(), QStringLiteral("g"));
     QCOMPARE(copy.proximity(copy.guests().at(0), copy.guests().at(1)), int(MNGuest::NextTo));
+}
+
+namespace {
+
+// The stored pairs as "first id-second id=level", sorted.
+QStringList pairsById(const MNDocument &plan)
+{
+    QStringList pairs;
+    const MNProximityTable &table = plan.proximityTable();
+    for (auto it = table.cbegin(); it != table.cend(); ++it) {
+        QString a = it.key().first->id();
+        QString b = it.key().second->id();
+        if (b < a)
+            std::swap(a, b);
+        pairs << QStringLiteral("%1-%2=%3").arg(a, b).arg(it.value());
+    }
+    pairs.sort();
+    return pairs;
+}
+
+} // namespace
+
+void tst_DocumentLifecycle::copiedProximitiesFollowTheirGuests_data()
+{
+    // A copy takes its source's pairs over unasked; each row reaches them
+    // only after its own path.
+    QTest::addColumn<QString>("path");
+    QTest::newRow("copy of a copy, source gone") << QStringLiteral("copy of copy");
+    QTest::newRow("source changed after copying") << QStringLiteral("source changed");
+    QTest::newRow("copy changed before asked") << QStringLiteral("copy changed");
+    QTest::newRow("guest deleted before asked") << QStringLiteral("guest deleted");
+    QTest::newRow("copy assigned back") << QStringLiteral("assigned back");
+    QTest::newRow("own copy merged in, then copied") << QStringLiteral("merged");
+}
+
+void tst_DocumentLifecycle::copiedProximitiesFollowTheirGuests()
+{
+    QFETCH(QString, path);
+    auto source = std::make_unique<MNDocument>();
+    buildSmallPlan(*source);
+    // Every guest its own id, so pairs can be named.
+    for (int i = 0; i < source->guests().size(); ++i)
+        source->guests().at(i)->setId(QStringLiteral("G%1").arg(i));
+    const QStringList before = pairsById(*source);
+    QCOMPARE(before.size(), 5);
+
+    if (path == QLatin1String("copy of copy")) {
+        auto first = std::make_unique<MNDocument>(*source);
+        const MNDocument second(*first);
+        source.reset();
+        first.reset();
+        QCOMPARE(pairsById(second), before);
+        QCOMPARE(second.proximity(second.guests().at(0), second.guests().at(1)),
+                 int(MNGuest::NextTo));
+    } else if (path == QLatin1String("source changed")) {
+        const MNDocument copy(*source);
+        source->setProximity(source->guests().at(0), source->guests().at(1), MNGuest::Neutral,
+                             false, false);
+        source->setProximity(source->guests().at(4), source->guests().at(5), MNGuest::NearTo,
+                             false, false);
+        QCOMPARE(pairsById(copy), before);
+        QCOMPARE(pairsById(*source),
+                 (QStringList { "G0-G7=4", "G1-G2=5", "G2-G3=1", "G4-G5=1", "G5-G6=3" }));
+        // A copy made now takes the changed pairs.
+        QCOMPARE(pairsById(MNDocument(*source)), pairsById(*source));
+    } else if (path == QLatin1String("copy changed")) {
+        MNDocument copy(*source);
+        copy.setProximity(copy.guests().at(2), copy.guests().at(3), MNGuest::NotNearTo, false,
+                          false);
+        QCOMPARE(pairsById(*source), before);
+        QCOMPARE(pairsById(copy),
+                 (QStringList { "G0-G1=0", "G0-G7=4", "G1-G2=5", "G2-G3=4", "G5-G6=3" }));
+    } else if (path == QLatin1String("guest deleted")) {
+        MNDocument copy(*source);
+        copy.deleteGuests({ copy.guests().at(1) }, false, false);
+        QCOMPARE(pairsById(copy), (QStringList { "G0-G7=4", "G2-G3=1", "G5-G6=3" }));
+        QCOMPARE(copy.proximityCount(), 3);
+        QCOMPARE(pairsById(*source), before);
+    } else if (path == QLatin1String("assigned back")) {
+        // As Undo puts a kept state back into the plan the window shows.
+        const MNDocument kept(*source);
+        source->setProximity(source->guests().at(5), source->guests().at(6), MNGuest::Neutral,
+                             false, false);
+        *source = kept;
+        QCOMPARE(pairsById(*source), before);
+        source->setProximity(source->guests().at(0), source->guests().at(2), MNGuest::NearTo,
+                             false, false);
+        QCOMPARE(pairsById(*source).size(), 6);
+        QCOMPARE(pairsById(kept), before);
+    } else if (path == QLatin1String("merged")) {
+        // The scratch plan is a copy of this one: its guests come in with
+        // their own pairs, never taking the pairs of the guests they copy.
+        MNDocument scratch(*source);
+        for (int i = 0; i < scratch.guests().size(); ++i)
+            scratch.guests().at(i)->setId(QStringLiteral("M%1").arg(i));
+        scratch.setProximity(scratch.guests().at(0), scratch.guests().at(1), MNGuest::NotNextTo,
+                             false, false);
+        source->takeContentsOf(scratch);
+        QStringList merged = before;
+        for (QString pair : before) {
+            pair.replace(QLatin1Char('G'), QLatin1Char('M'));
+            merged << (pair == QLatin1String("M0-M1=0") ? QStringLiteral("M0-M1=3") : pair);
+        }
+        merged.sort();
+        QCOMPARE(pairsById(*source), merged);
+        const MNDocument copy(*source);
+        QCOMPARE(pairsById(copy), merged);
+    }
 }
 
 void tst_DocumentLifecycle::copyMapsPicturesByPosition()
