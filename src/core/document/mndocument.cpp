@@ -228,6 +228,7 @@ MNDocument &MNDocument::operator=(const MNDocument &other)
                 }
             }
             copy->setGuests(mapped);
+            copy->carryRevision(*group);
             if (filteredGroups.contains(group))
                 m_groupFilter.append(copy);
         }
@@ -240,6 +241,7 @@ MNDocument &MNDocument::operator=(const MNDocument &other)
                 if (MNGuest *guest = mapGuest(table->guest(seat)))
                     copy->setGuest(guest, seat);
             }
+            copy->carryRevision(*table);
             m_seatScoreVectors.insert(copy, other.m_seatScoreVectors.value(table));
             m_tableScores.insert(copy, other.m_tableScores.value(table, 0));
             m_tables.append(copy);

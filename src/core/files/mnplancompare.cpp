@@ -564,6 +564,10 @@ bool MNDocument::sameContent(const MNDocument &otherPlan) const
             && (a.id() != b.id() || a.name() != b.name() || a.notes() != b.notes()
                 || !(a.contact() == b.contact())))
             return false;
+        // A revision covers the members too: over guests that stand for
+        // each other, a group no change reached lists the same ones.
+        if (a.revision() == b.revision() && guestsStandForEachOther)
+            continue;
         // Each member's place in the group; members that are not listed
         // guests are not written.
         const QList<MNGuest *> membersA = a.guests();
@@ -581,6 +585,9 @@ bool MNDocument::sameContent(const MNDocument &otherPlan) const
         const MNTable &b = *other.m_tables.at(i);
         if (!sameTable(fills, a, m_chairSize, b, other.m_chairSize))
             return false;
+        // As with groups: the revision covers who sits where.
+        if (a.revision() == b.revision() && guestsStandForEachOther)
+            continue;
         for (int seat = 0; seat < a.seatCount(); ++seat) {
             if (!sameGuest(a.guest(seat), b.guest(seat)))
                 return false;

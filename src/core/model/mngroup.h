@@ -47,10 +47,23 @@ public:
     // step with the guests' group links.
     QList<MNGuest *> guests() const { return m_members; }
     int guestCount() const { return m_members.size(); }
-    void setGuests(const QList<MNGuest *> &members) { m_members = members; }
-    void appendGuest(MNGuest *guest) { m_members.append(guest); }
+    // The members are part of what the revision stands for.
+    void setGuests(const QList<MNGuest *> &members)
+    {
+        m_members = members;
+        touch();
+    }
+    void appendGuest(MNGuest *guest)
+    {
+        m_members.append(guest);
+        touch();
+    }
     // Removes every occurrence of the guest.
-    void removeGuest(MNGuest *guest) { m_members.removeAll(guest); }
+    void removeGuest(MNGuest *guest)
+    {
+        if (m_members.removeAll(guest) > 0)
+            touch();
+    }
 
     int kind() const;
     // The kind's picture, named with the caption shown beside it.

@@ -37,6 +37,8 @@ public:
     quint64 lineage() const { return m_lineage; }
     void carryLineage(const MNObject &source) { m_lineage = source.m_lineage; }
     void renewLineage() { m_lineage = newRevision(); }
+    // For a plan's copy, once it has linked the element as its source is.
+    void carryRevision(const MNObject &source) { m_revision = source.m_revision; }
     // A revision never given before.
     static quint64 newRevision();
 

@@ -198,6 +198,9 @@ void MNTable::setGuest(MNGuest *guest, int seat)
         return;
     if (MNGuest *previous = m_seats.at(seat))
         previous->setTable(nullptr);
+    // Who sits where is part of what the revision stands for.
+    if (m_seats.at(seat) != guest)
+        touch();
     m_seats[seat] = guest;
     if (guest)
         guest->setTable(this);
@@ -212,6 +215,8 @@ bool MNTable::hasGuests() const
 void MNTable::setSeatCount(int count)
 {
     count = qMax(0, count);
+    if (count != m_seats.size())
+        touch();
     while (m_seats.size() > count) {
         if (MNGuest *guest = m_seats.takeLast())
             guest->setTable(nullptr);

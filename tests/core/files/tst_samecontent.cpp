@@ -6,7 +6,9 @@
 #include "mnplanwriter.h"
 
 #include "mndocument.h"
+#include "mngroup.h"
 #include "mnguest.h"
+#include "mntable.h"
 #include "mnplanfixture.h"
 #include "mntestsupport.h"
 #include "mnviewsettings.h"
@@ -271,6 +273,8 @@ private slots:
     void initTestCase();
     void agreesWithTheWriter_data();
     void agreesWithTheWriter();
+    void copyChangedAgreesWithTheWriter_data();
+    void copyChangedAgreesWithTheWriter();
 
 private:
     std::unique_ptr<MNTestSettings> m_settings;
@@ -333,6 +337,94 @@ void tst_SameContent::agreesWithTheWriter()
     QVERIFY2(changed > mutations.size() / 4,
              qPrintable(QStringLiteral("%1 of %2").arg(changed).arg(mutations.size())));
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.mid(0, 60).join(QLatin1Char('\n'))));
+}
+
+void tst_SameContent::copyChangedAgreesWithTheWriter_data()
+{
+    // A copy is compared with its source by what changed since (its
+    // elements keep their source's revisions): who sits where and who
+    // belongs to which group must count as changes.
+    QTest::addColumn<QString>("change");
+    QTest::newRow("nothing") << QStringLiteral("nothing");
+    QTest::newRow("guest unseated") << QStringLiteral("unseat");
+    QTest::newRow("guest moved to an empty seat") << QStringLiteral("move");
+    QTest::newRow("two guests swap seats") << QStringLiteral("swap");
+    QTest::newRow("member moved to another group") << QStringLiteral("regroup");
+    QTest::newRow("members of a group reordered") << QStringLiteral("reorder");
+    QTest::newRow("guest moved and moved back") << QStringLiteral("back");
+}
+
+void tst_SameContent::copyChangedAgreesWithTheWriter()
+{
+    QFETCH(QString, change);
+    std::unique_ptr<MNDocument> original = fixturePlan(QStringLiteral("samples/wedding-120.mn"));
+    QVERIFY(original);
+    MNDocument copy(*original);
+    QList<MNGuest *> seated;
+    for (MNGuest *guest : copy.guests()) {
+        if (guest->table())
+            seated << guest;
+    }
+    QVERIFY(seated.size() > 2);
+    const auto emptySeat = [&](MNTable *notAt) -> std::pair<MNTable *, int> {
+        for (MNTable *table : copy.tables()) {
+            for (int seat = 0; table != notAt && seat < table->seatCount(); ++seat) {
+                if (!table->guest(seat))
+                    return { table, seat };
+            }
+        }
+        return { nullptr, -1 };
+    };
+    const auto seatOf = [&](MNGuest *guest) {
+        MNTable *table = guest->table();
+        for (int seat = 0; table && seat < table->seatCount(); ++seat) {
+            if (table->guest(seat) == guest)
+                return std::pair<MNTable *, int>(table, seat);
+        }
+        return std::pair<MNTable *, int>(nullptr, -1);
+    };
+
+    if (change == QLatin1String("unseat")) {
+        copy.unassignGuest(seated.first(), false, false);
+    } else if (change == QLatin1String("move") || change == QLatin1String("back")) {
+        MNGuest *guest = seated.first();
+        const auto from = seatOf(guest);
+        const auto to = emptySeat(from.first);
+        QVERIFY(to.first);
+        copy.assignGuest(guest, to.first, to.second, false, false);
+        if (change == QLatin1String("back"))
+            copy.assignGuest(guest, from.first, from.second, false, false);
+    } else if (change == QLatin1String("swap")) {
+        MNGuest *a = seated.first();
+        MNGuest *b = seated.last();
+        const auto seatA = seatOf(a);
+        const auto seatB = seatOf(b);
+        copy.unassignGuests({ a, b }, false, false);
+        copy.assignGuest(a, seatB.first, seatB.second, false, false);
+        copy.assignGuest(b, seatA.first, seatA.second, false, false);
+    } else if (change == QLatin1String("regroup") || change == QLatin1String("reorder")) {
+        MNGroup *couple = nullptr;
+        MNGroup *another = nullptr;
+        for (MNGroup *group : copy.groups()) {
+            if (!couple && group->guestCount() >= 2)
+                couple = group;
+            else if (!another)
+                another = group;
+        }
+        QVERIFY(couple && another);
+        if (change == QLatin1String("regroup")) {
+            copy.moveGuestToGroup(another, couple->guests().last());
+        } else {
+            QList<MNGuest *> members = couple->guests();
+            std::reverse(members.begin(), members.end());
+            couple->setGuests(members);
+        }
+    }
+
+    const bool writtenDiffers = contentText(copy) != contentText(*original);
+    QCOMPARE(writtenDiffers, change != QLatin1String("nothing") && change != QLatin1String("back"));
+    QCOMPARE(!copy.sameContent(*original), writtenDiffers);
+    QCOMPARE(!original->sameContent(copy), writtenDiffers);
 }
 
 MN_TEST_MAIN(tst_SameContent)
