@@ -771,10 +771,9 @@ void MNTextView::updateOnClear()
     // rebuilds the pane in front once the burst is over: its text holds no
     // element of the plan and stays meanwhile, so that a step that leaves
     // the page as it was shows it on without laying it out again.
-    if (MNQueuedRefreshes::isQueued(this) && isVisible()) {
-        setRefreshPending(true);
+    if (MNQueuedRefreshes::isQueued(this) && isVisible()
+        && MNQueuedRefreshes::defer(this, [this] { updateOnRefresh(); }))
         return;
-    }
     dropPrintCopy();
     setPlainText(QString());
     emit contentShown();
