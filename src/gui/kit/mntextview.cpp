@@ -26,6 +26,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -37,6 +38,7 @@
 #include <climits>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -772,8 +774,10 @@ void MNTextView::updateOnClear()
     // element of the plan and stays meanwhile, so that a step that leaves
     // the page as it was shows it on without laying it out again.
     if (MNQueuedRefreshes::isQueued(this) && isVisible()
-        && MNQueuedRefreshes::defer(this, [this] { updateOnRefresh(); }))
+        && MNQueuedRefreshes::defer(this, [this] { updateOnRefresh(); })) {
+        m_keepPlace = true;
         return;
+    }
     dropPrintCopy();
     setPlainText(QString());
     emit contentShown();
@@ -943,8 +947,16 @@ void MNTextView::showContent()
     const bool grids = m_page.gridCount() > 0;
     QString text = grids ? m_page.toStringWithGridMarkers() : html();
     if (grids || m_shownHtml.isNull() || text != m_shownHtml) {
+        // After Undo or Redo the page stays where the user scrolled it.
+        const bool keepPlace = std::exchange(m_keepPlace, false);
+        const int across = horizontalScrollBar()->value();
+        const int down = verticalScrollBar()->value();
         setHtml(text);
         m_gridRows->show(m_page, *QTextEdit::document());
+        if (keepPlace) {
+            horizontalScrollBar()->setValue(across);
+            verticalScrollBar()->setValue(down);
+        }
         // The grids' rows are drawn from the page, not written in its text.
         if (!grids)
             m_shownHtml = std::move(text);
