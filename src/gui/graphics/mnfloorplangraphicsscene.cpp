@@ -23,8 +23,13 @@
 #include "mntexthelpers.h"
 #include "mnwallgraphicsitem.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGraphicsView>
 #include <QPen>
 #include <QSet>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -161,6 +166,15 @@ void MNFloorPlanGraphicsScene::clearItems()
     // each announce a change of it.
     MNSelectionBatch::clearSelection(this);
     removeColourKeyItem();
+    // Items added since the event loop last ran wait in the scene's list to
+    // be polished, and each one deleted is looked up in it: over a burst of
+    // rebuilds (a held Ctrl+Z with another pane in front) the list grows and
+    // the deletions take ever longer. Out of sight, polishing is cheap: the
+    // scene's own queued call polishes them now and empties the list.
+    const QList<QGraphicsView *> shownIn = views();
+    if (std::none_of(shownIn.cbegin(), shownIn.cend(),
+                     [](const QGraphicsView *view) { return view->isVisible(); }))
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     clear();
     ++m_clearCount;
     m_roomItem = nullptr;

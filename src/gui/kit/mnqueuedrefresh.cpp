@@ -72,6 +72,12 @@ bool MNQueuedRefreshes::isQueued(MNView *view)
     return state && state->queued;
 }
 
+bool MNQueuedRefreshes::isWaiting(MNView *view)
+{
+    const QueuedRefreshState *state = stateOf(viewWidget(view), false);
+    return state && state->posted && view->isRefreshPending();
+}
+
 bool MNQueuedRefreshes::defer(MNView *view, const std::function<void()> &rebuild)
 {
     if (!view)

@@ -22,6 +22,10 @@ public:
     MNQueuedRefreshes &operator=(const MNQueuedRefreshes &) = delete;
 
     static bool isQueued(MNView *view);
+    // Whether a rebuild of the view waits for the event loop: what the view
+    // shows until then is the state before the burst, and asking it
+    // (the window's Print and Copy states) must not rebuild it now.
+    static bool isWaiting(MNView *view);
     // The refresh rule of every pane with that exception: true when the
     // change was left to a later rebuild, at the next show for a hidden pane
     // (as MNView::deferRefreshWhileHidden), from the event loop for a queued

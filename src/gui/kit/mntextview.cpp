@@ -26,6 +26,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -37,6 +38,7 @@
 #include <climits>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -266,7 +268,10 @@ MNTextView::MNTextView(QWidget *parent, MNDocument *document)
     m_gridRows = new MNGridRows(this);
     m_gridRows->attach(*QTextEdit::document());
     // Whatever replaces the text, the printed copy must follow.
-    connect(this, &QTextEdit::textChanged, this, [this] { dropPrintCopy(); });
+    connect(this, &QTextEdit::textChanged, this, [this] {
+        dropPrintCopy();
+        m_shownHtml = QString();
+    });
     if (!document)
         return;
     connect(document, &MNDocument::eventNewTable, this, &MNTextView::updateOnNewTable);
@@ -764,6 +769,15 @@ void MNTextView::updateOnDeleteGuest()
 
 void MNTextView::updateOnClear()
 {
+    // Undo and Redo replace the plan and say so before the refresh that
+    // rebuilds the pane in front once the burst is over: its text holds no
+    // element of the plan and stays meanwhile, so that a step that leaves
+    // the page as it was shows it on without laying it out again.
+    if (MNQueuedRefreshes::isQueued(this) && isVisible()
+        && MNQueuedRefreshes::defer(this, [this] { updateOnRefresh(); })) {
+        m_keepPlace = true;
+        return;
+    }
     dropPrintCopy();
     setPlainText(QString());
     emit contentShown();
@@ -927,14 +941,26 @@ void MNTextView::showContent()
     // large pages. It stays shown while the page is laid out.
     const Qt::ScrollBarPolicy policy = verticalScrollBarPolicy();
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    bool filled = false;
-    if (m_page.gridCount() > 0) {
-        setHtml(m_page.toStringWithGridMarkers());
-        filled = true;
+    // A page written as the text shown already (an Undo of what the page
+    // does not show) is left as it is, with its scroll position and the
+    // text selected in it: laid out again, a large page takes seconds.
+    const bool grids = m_page.gridCount() > 0;
+    QString text = grids ? m_page.toStringWithGridMarkers() : html();
+    if (grids || m_shownHtml.isNull() || text != m_shownHtml) {
+        // After Undo or Redo the page stays where the user scrolled it.
+        const bool keepPlace = std::exchange(m_keepPlace, false);
+        const int across = horizontalScrollBar()->value();
+        const int down = verticalScrollBar()->value();
+        setHtml(text);
+        m_gridRows->show(m_page, *QTextEdit::document());
+        if (keepPlace) {
+            horizontalScrollBar()->setValue(across);
+            verticalScrollBar()->setValue(down);
+        }
+        // The grids' rows are drawn from the page, not written in its text.
+        if (!grids)
+            m_shownHtml = std::move(text);
     }
-    if (!filled)
-        setHtml(html());
-    m_gridRows->show(m_page, *QTextEdit::document());
     setVerticalScrollBarPolicy(policy);
     emit contentShown();
 }

@@ -220,6 +220,11 @@ private:
     // The identity of the field each custom-field flag stands for.
     QList<quint64> m_flagFields;
     MNHTMLDocument m_page;
+    // The page's text as the widget was last given it; null once the
+    // widget's text changed otherwise.
+    QString m_shownHtml;
+    // The page's next showing keeps the scroll position (an Undo's rebuild).
+    bool m_keepPlace = false;
     int m_buildCount = 0;
     int m_holdDepth = 0;
     // What draws the printed copy's large tables when they are laid out

@@ -13,6 +13,7 @@
 #include "mnmessages.h"
 #include "mnmultieditguestproperties.h"
 #include "mnpanetabs.h"
+#include "mnqueuedrefresh.h"
 #include "mnrecentplans.h"
 #include "mnschematiclistview.h"
 #include "mnsignalblocker.h"
@@ -356,13 +357,15 @@ void MNMainWinImpl::updateAutoAssignActions()
 // Print and Copy say what the top pane's page holds: a page that is behind
 // the plan (hidden since it changed, or never shown) is brought up to date
 // before it is asked. A bulk change that holds the page (an open) builds it
-// once at its end and asks again then.
+// once at its end and asks again then; so does a burst of Undo or Redo,
+// whose rebuild waits for the event loop.
 MNView *MNMainWinImpl::currentTopViewUpToDate()
 {
     MNView *view = m_topPane ? m_topPane->currentView() : nullptr;
     // The rebuild tells the shell of its new page, which asks again.
     if (view && view->printsWhatItBuilt() && view->isRefreshPending()
-        && !view->areUpdatesSuspended() && !m_bringingTopViewUpToDate) {
+        && !view->areUpdatesSuspended() && !m_bringingTopViewUpToDate
+        && !MNQueuedRefreshes::isWaiting(view)) {
         const QScopedValueRollback<bool> bringing(m_bringingTopViewUpToDate, true);
         view->bringUpToDate();
     }

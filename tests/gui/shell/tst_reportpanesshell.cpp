@@ -48,8 +48,10 @@
 #include <QPieSlice>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QTextStream>
 #include <QToolButton>
 #include <QtTest>
@@ -353,6 +355,9 @@ private slots:
     void openedPairsReportOffersAddPlans();
     void choicesFollowTheirFields_data();
     void choicesFollowTheirFields();
+    void chartFollowsABurstOfUndo_data();
+    void chartFollowsABurstOfUndo();
+    void chartKeepsItsPlaceThroughUndo();
 };
 
 void tst_ReportPanesShell::newPlanShowsHintThenSummary()
@@ -791,3 +796,133 @@ void tst_ReportPanesShell::choicesFollowTheirFields()
 
 MN_TEST_MAIN(tst_ReportPanesShell)
 #include "tst_reportpanesshell.moc"
+
+void tst_ReportPanesShell::chartFollowsABurstOfUndo_data()
+{
+    QTest::addColumn<bool>("byTable");
+    QTest::newRow("Table chart") << true;
+    QTest::newRow("Guest chart") << false;
+}
+
+// Undo pressed three times while the window was busy (a held Ctrl+Z): the
+// chart in front is built once, when the window is free, and shows the plan
+// as it was before the three changes; Copy right after a Redo copies the
+// chart of the plan redone.
+void tst_ReportPanesShell::chartFollowsABurstOfUndo()
+{
+    QFETCH(bool, byTable);
+    MNShellFixture shell;
+    MNMainWinImpl *window = shell.window();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    // The print task shows the top pane.
+    windowAction(window, "m_printTaskAction")->trigger();
+    MNDocument *plan = window->getDocument();
+    const MNPlanFixture fixture = buildSmallPlan(*plan);
+    window->resetHistory();
+    MNTopTab *top = window->getTopPane();
+    MNTextView *chart = byTable ? static_cast<MNTextView *>(top->getTableChartView())
+                                : static_cast<MNTextView *>(top->getGuestChartView());
+    if (byTable)
+        top->setCurrentPage(top->getTableChartPane());
+    else
+        top->setCurrentPage(top->getGuestChartPane());
+    chart->setShowNotes(true);
+    QCoreApplication::processEvents();
+    const QString before = chart->shownText();
+    // Ann Smith sits at Table 1; each step replaces the plan's guests.
+    const QString annId = fixture.guests.at(0)->id();
+    const auto ann = [plan, &annId] { return plan->guestWithId(annId); };
+    QVERIFY(before.contains(QStringLiteral("Ann")));
+    QVERIFY(!before.contains(QStringLiteral("Vegan")));
+
+    for (const char *notes : { "Vegan", "Late", "Gift" }) {
+        window->addUndoCheckpoint(QStringLiteral("Edit guest"));
+        plan->setGuestNotes(ann(), QLatin1String(notes));
+        window->settlePlanChanges();
+    }
+    QCoreApplication::processEvents();
+    QVERIFY(chart->shownText().contains(QStringLiteral("Gift")));
+
+    QAction *undo = windowAction(window, "m_editUndoAction");
+    QAction *print = windowAction(window, "m_filePrintAction");
+    QAction *copy = windowAction(window, "m_editCopyAction");
+    const int builds = chart->buildCount();
+    for (int i = 0; i < 3; ++i)
+        undo->trigger();
+    QCOMPARE(chart->buildCount(), builds);
+    QCoreApplication::processEvents();
+    QCOMPARE(chart->buildCount(), builds + 1);
+    QCOMPARE(ann()->notes(), QString());
+    QCOMPARE(chart->shownText(), before);
+    QVERIFY(print->isEnabled());
+    QCOMPARE(print->text(),
+             byTable ? QStringLiteral("&Print Table chart...") : QStringLiteral("&Print Guest chart..."));
+    QVERIFY(copy->isEnabled());
+
+    // Copied before the window was free to rebuild the chart.
+    windowAction(window, "m_editRedoAction")->trigger();
+    copy->trigger();
+    const QString copied = QApplication::clipboard()->mimeData()->text();
+    QVERIFY2(copied.contains(QStringLiteral("Vegan")), qPrintable(copied));
+    QCoreApplication::processEvents();
+    QVERIFY(chart->shownText().contains(QStringLiteral("Vegan")));
+    QCOMPARE(chart->buildCount(), builds + 2);
+    QVERIFY(shell.messages().texts().isEmpty());
+}
+
+// Undo of a change the chart does not show leaves the page as the user
+// left it: scrolled down, a name selected; one it shows is rebuilt where
+// the user scrolled.
+void tst_ReportPanesShell::chartKeepsItsPlaceThroughUndo()
+{
+    MNShellFixture shell;
+    MNMainWinImpl *window = shell.window();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    windowAction(window, "m_printTaskAction")->trigger();
+    MNDocument *plan = window->getDocument();
+    for (int i = 0; i < 120; ++i)
+        MNPlanBuilder(*plan).guest(QStringLiteral("Guest%1").arg(i, 3, 10, QLatin1Char('0')),
+                                   QStringLiteral("Lee")).add();
+    window->resetHistory();
+    MNTopTab *top = window->getTopPane();
+    top->setCurrentPage(top->getGuestChartPane());
+    MNGuestChartView *chart = top->getGuestChartView();
+    QCoreApplication::processEvents();
+    QScrollBar *bar = chart->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    bar->setValue(bar->maximum() / 2);
+    QVERIFY(chart->find(QStringLiteral("Guest060")));
+    const int scrolled = bar->value();
+    QVERIFY(scrolled > 0);
+    const QTextCursor selected = chart->textCursor();
+    QCOMPARE(selected.selectedText(), QStringLiteral("Guest060"));
+    const QString shown = chart->shownText();
+
+    window->addUndoCheckpoint(QStringLiteral("Edit guest"));
+    plan->setGuestNotes(plan->guests().first(), QStringLiteral("Vegan"));
+    window->settlePlanChanges();
+    QCoreApplication::processEvents();
+    windowAction(window, "m_editUndoAction")->trigger();
+    QCoreApplication::processEvents();
+    QCOMPARE(plan->guests().first()->notes(), QString());
+    QCOMPARE(chart->shownText(), shown);
+    QCOMPARE(bar->value(), scrolled);
+    QCOMPARE(chart->textCursor().selectionStart(), selected.selectionStart());
+    QCOMPARE(chart->textCursor().selectedText(), QStringLiteral("Guest060"));
+
+    chart->setShowNotes(true);
+    QCoreApplication::processEvents();
+    bar->setValue(scrolled);
+    window->addUndoCheckpoint(QStringLiteral("Edit guest"));
+    plan->setGuestNotes(plan->guests().last(), QStringLiteral("Vegan"));
+    window->settlePlanChanges();
+    QCoreApplication::processEvents();
+    QVERIFY(chart->shownText().contains(QStringLiteral("Vegan")));
+    bar->setValue(scrolled);
+    windowAction(window, "m_editUndoAction")->trigger();
+    QCoreApplication::processEvents();
+    QVERIFY(!chart->shownText().contains(QStringLiteral("Vegan")));
+    QCOMPARE(bar->value(), scrolled);
+}
