@@ -5,7 +5,8 @@
 // command, so its own end only counts; the outer end is timed: there the
 // plan is compared, the step kept and the mark derived with the window's
 // view state, exactly as at the command's own end. Undo between rounds is
-// not timed.
+// not timed. The end alone is timed by hand: pausing the benchmark's own
+// clock around each round cost more than the end itself.
 #include "mnbenchmain.h"
 #include "mnbenchwindow.h"
 #include "mnbenchplan.h"
@@ -87,7 +88,6 @@ void commandEnd(benchmark::State &state)
     const int kind = int(state.range(1));
     bool stepped = true;
     for (auto _ : state) {
-        state.PauseTiming();
         QList<MNGuest *> chosen;
         if (kind == 2) {
             for (MNGuest *guest : plan->guests()) {
@@ -110,14 +110,14 @@ void commandEnd(benchmark::State &state)
         } else {
             unassign->trigger();
         }
-        state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
         history->endCommand();
-        state.PauseTiming();
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
         stepped = stepped && ((history->count() != stepsBefore || history->index() != -1) == (kind != 1));
         if (kind != 1)
             window.findChild<QAction *>(QStringLiteral("m_editUndoAction"))->trigger();
         QCoreApplication::processEvents();
-        state.ResumeTiming();
     }
     if (!stepped)
         state.SkipWithError("the command's end gave the wrong answer");
@@ -151,7 +151,10 @@ void compareInWindow(benchmark::State &state)
 
 BENCHMARK(compareInWindow)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(viewStateAsWritten)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(commandEnd)->ArgsProduct({ { 5000, 20000 }, { 0, 1, 2 } })->Unit(benchmark::kMillisecond);
+BENCHMARK(commandEnd)
+        ->ArgsProduct({ { 5000, 20000 }, { 0, 1, 2 } })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
