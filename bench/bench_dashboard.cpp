@@ -24,7 +24,7 @@
 
 namespace {
 
-std::unique_ptr<QTemporaryDir> g_planDir;
+std::unique_ptr<MNBenchPlanFiles> g_plans = std::make_unique<MNBenchPlanFiles>();
 std::unique_ptr<MNMainWinImpl> g_window;
 
 // The window at a desktop's size, shown, Floor Plan in front.
@@ -37,23 +37,13 @@ MNMainWinImpl &dashboardWindow()
 // Dashboard's choices; each charts flag as given, the others left off.
 QString dashboardPlanFile(int guestCount, const QList<bool> &charts, int columns)
 {
-    static QHash<QString, QString> files;
     const QString key = QStringLiteral("%1 %2 %3").arg(guestCount).arg(charts.size()).arg(columns);
-    if (files.contains(key))
-        return files.value(key);
-    if (!g_planDir)
-        g_planDir = std::make_unique<QTemporaryDir>();
-    MNDocument plan;
-    buildBenchPlan(plan, guestCount);
-    MNViewSettings view;
-    view.task = 4;
-    view.frontTopTab = QStringLiteral("floor_plan");
-    view.dashboard.charts = charts;
-    view.dashboard.numCols = columns;
-    const QString path = g_planDir->filePath(QStringLiteral("dashboard %1.mn").arg(files.size()));
-    writePlanFile(plan, path, view, true, QStringLiteral("bench"));
-    files.insert(key, path);
-    return path;
+    return g_plans->path(key, guestCount, [&](MNDocument &, MNViewSettings &view) {
+        view.task = 4;
+        view.frontTopTab = QStringLiteral("floor_plan");
+        view.dashboard.charts = charts;
+        view.dashboard.numCols = columns;
+    });
 }
 
 const QList<bool> kFirstFour = { true, true, true, true, false, false, false, false, false, false };
@@ -131,7 +121,7 @@ int main(int argc, char **argv)
             argc, argv,
             [] {
                 g_window.reset();
-                g_planDir.reset();
+                g_plans.reset();
             },
             quietWindowStart);
 }

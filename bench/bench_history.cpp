@@ -32,7 +32,7 @@
 
 namespace {
 
-std::unique_ptr<QTemporaryDir> g_planDir;
+std::unique_ptr<MNBenchPlanFiles> g_plans = std::make_unique<MNBenchPlanFiles>();
 std::unique_ptr<MNMainWinImpl> g_window;
 
 MNMainWinImpl &benchWindow()
@@ -42,20 +42,11 @@ MNMainWinImpl &benchWindow()
 
 QString planFile(int guestCount)
 {
-    static QHash<int, QString> files;
-    if (files.contains(guestCount))
-        return files.value(guestCount);
-    if (!g_planDir)
-        g_planDir = std::make_unique<QTemporaryDir>();
-    MNDocument plan;
-    buildBenchPlan(plan, guestCount);
-    MNViewSettings view;
-    view.task = 3;
-    view.frontTopTab = QStringLiteral("floor_plan");
-    const QString path = g_planDir->filePath(QStringLiteral("history %1.mn").arg(guestCount));
-    writePlanFile(plan, path, view, true, QStringLiteral("bench"));
-    files.insert(guestCount, path);
-    return path;
+    return g_plans->path(QString::number(guestCount), guestCount,
+                         [](MNDocument &, MNViewSettings &view) {
+                             view.task = 3;
+                             view.frontTopTab = QStringLiteral("floor_plan");
+                         });
 }
 
 // The guests list in front and active, with the guests given selected.
@@ -162,7 +153,7 @@ int main(int argc, char **argv)
             argc, argv,
             [] {
                 g_window.reset();
-                g_planDir.reset();
+                g_plans.reset();
             },
             quietWindowStart);
 }

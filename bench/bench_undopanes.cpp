@@ -31,7 +31,7 @@ namespace {
 
 const int kSteps = 10;
 
-std::unique_ptr<QTemporaryDir> g_planDir;
+std::unique_ptr<MNBenchPlanFiles> g_plans = std::make_unique<MNBenchPlanFiles>();
 std::unique_ptr<MNMainWinImpl> g_window;
 
 MNMainWinImpl &benchWindow()
@@ -43,29 +43,20 @@ MNMainWinImpl &benchWindow()
 // Seats task (the guests list beside the top tab).
 QString planFile(int guestCount)
 {
-    static QHash<int, QString> files;
-    if (files.contains(guestCount))
-        return files.value(guestCount);
-    if (!g_planDir)
-        g_planDir = std::make_unique<QTemporaryDir>();
-    MNDocument plan;
-    buildBenchPlan(plan, guestCount);
-    MNStationeryDocument &cards = plan.stationeryDocument();
-    MNStationeryLayout layout;
-    layout.itemWidth = 105;
-    layout.itemHeight = 59.4;
-    layout.itemsAcross = 2;
-    layout.itemsDown = 5;
-    cards.setLayout(layout);
-    cards.addText(52.5, 20, QStringLiteral("{guest_display_name}"));
-    cards.addText(52.5, 40, QStringLiteral("Table {guest_table}"));
-    MNViewSettings view;
-    view.task = 3;
-    view.frontTopTab = QStringLiteral("floor_plan");
-    const QString path = g_planDir->filePath(QStringLiteral("undo %1.mn").arg(guestCount));
-    writePlanFile(plan, path, view, true, QStringLiteral("bench"));
-    files.insert(guestCount, path);
-    return path;
+    return g_plans->path(QString::number(guestCount), guestCount,
+                         [](MNDocument &plan, MNViewSettings &view) {
+                             MNStationeryDocument &cards = plan.stationeryDocument();
+                             MNStationeryLayout layout;
+                             layout.itemWidth = 105;
+                             layout.itemHeight = 59.4;
+                             layout.itemsAcross = 2;
+                             layout.itemsDown = 5;
+                             cards.setLayout(layout);
+                             cards.addText(52.5, 20, QStringLiteral("{guest_display_name}"));
+                             cards.addText(52.5, 40, QStringLiteral("Table {guest_table}"));
+                             view.task = 3;
+                             view.frontTopTab = QStringLiteral("floor_plan");
+                         });
 }
 
 QWidget *paneOf(MNTopTab *top, int pane)
@@ -193,7 +184,7 @@ int main(int argc, char **argv)
             argc, argv,
             [] {
                 g_window.reset();
-                g_planDir.reset();
+                g_plans.reset();
             },
             quietWindowStart);
 }

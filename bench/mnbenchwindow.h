@@ -3,11 +3,18 @@
 #pragma once
 
 #include "mnbenchmain.h"
+#include "mnbenchplan.h"
+#include "mndocument.h"
 #include "mnmainwinimpl.h"
+#include "mnplanwriter.h"
+#include "mnviewsettings.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QSize>
+#include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 // Made in holder on first use: initialised and shown at size. The run's
@@ -31,3 +38,33 @@ inline void quietWindowStart(MNBenchEnvironment &environment)
     environment.settings.setRecentShowAtStart(0);
     environment.settings.setBackupCheckAtStartup(false);
 }
+
+// Plan files a benchmark opens, each written once per key: a bench plan of
+// the size, shaped by the caller, saved with the view state the caller
+// gives. The run's clean-up resets the holder before the settings go.
+class MNBenchPlanFiles
+{
+public:
+    using Shape = std::function<void(MNDocument &, MNViewSettings &)>;
+
+    QString path(const QString &key, int guestCount, const Shape &shape)
+    {
+        const auto found = m_files.constFind(key);
+        if (found != m_files.cend())
+            return *found;
+        if (!m_dir)
+            m_dir = std::make_unique<QTemporaryDir>();
+        MNDocument plan;
+        buildBenchPlan(plan, guestCount);
+        MNViewSettings view;
+        shape(plan, view);
+        const QString file = m_dir->filePath(QStringLiteral("plan %1.mn").arg(m_files.size()));
+        writePlanFile(plan, file, view, true, QStringLiteral("bench"));
+        m_files.insert(key, file);
+        return file;
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QHash<QString, QString> m_files;
+};

@@ -945,10 +945,11 @@ void MNTextView::showContent()
     // does not show) is left as it is, with its scroll position and the
     // text selected in it: laid out again, a large page takes seconds.
     const bool grids = m_page.gridCount() > 0;
+    // After Undo or Redo the page stays where the user scrolled it; a page
+    // left as it was uses the request up too, or a later page would keep it.
+    const bool keepPlace = std::exchange(m_keepPlace, false);
     QString text = grids ? m_page.toStringWithGridMarkers() : html();
     if (grids || m_shownHtml.isNull() || text != m_shownHtml) {
-        // After Undo or Redo the page stays where the user scrolled it.
-        const bool keepPlace = std::exchange(m_keepPlace, false);
         const int across = horizontalScrollBar()->value();
         const int down = verticalScrollBar()->value();
         setHtml(text);
