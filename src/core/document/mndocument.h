@@ -987,6 +987,9 @@ public:
     // Detaches the list first, so snapshots keep their copy.
     MNCustomGuestField &modifiableCustomField(int index);
     const QList<MNCustomGuestField> &customFields() const override;
+    // The same fields in the same order, each the same field (its identity)
+    // defined as the plan file would keep it.
+    bool sameCustomFields(const QList<MNCustomGuestField> &fields) const;
     // Every field's default, each under its field.
     MNCustomValues customFieldDefaults() const;
     QString defaultDisplayName(const MNGuest *guest) const;

@@ -212,6 +212,20 @@ bool sameField(const MNCustomGuestField &a, const MNCustomGuestField &b)
     return pairs(a) == pairs(b);
 }
 
+bool sameFieldList(const QList<MNCustomGuestField> &a, const QList<MNCustomGuestField> &b,
+                   bool sameIdentity)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (sameIdentity && (a.at(i).identity() != b.at(i).identity() || a.at(i) != b.at(i)))
+            return false;
+        if (!sameField(a.at(i), b.at(i)))
+            return false;
+    }
+    return true;
+}
+
 bool sameBackground(const MNFloorPlanBackgroundImage &a, const MNFloorPlanBackgroundImage &b)
 {
     if (a.picture.isNull() || b.picture.isNull())
@@ -421,6 +435,11 @@ bool MNWritten::samePicture(const MNPixmap *a, const MNPixmap *b)
             && pixmapsMatch(*a, *b, true);
 }
 
+bool MNDocument::sameCustomFields(const QList<MNCustomGuestField> &fields) const
+{
+    return sameFieldList(m_customFields, fields, true);
+}
+
 bool MNDocument::sameContent(const MNDocument &otherPlan) const
 {
     if (this == &otherPlan)
@@ -467,12 +486,8 @@ bool MNDocument::sameContent(const MNDocument &otherPlan) const
         return false;
 
     // Custom fields.
-    if (m_customFields.size() != other.m_customFields.size())
+    if (!sameFieldList(m_customFields, other.m_customFields, false))
         return false;
-    for (qsizetype i = 0; i < m_customFields.size(); ++i) {
-        if (!sameField(m_customFields.at(i), other.m_customFields.at(i)))
-            return false;
-    }
 
     // The element lists.
     if (m_guests.size() != other.m_guests.size() || m_groups.size() != other.m_groups.size()

@@ -203,13 +203,15 @@ bool MNUndoStack::revertCommand()
         return false;
     // Nothing to step back to: the settled state is restored as a step would be.
     const QScopedValueRollback<bool> restoring(m_restoring, true);
+    const QList<MNCustomGuestField> fieldsBefore = m_live->customFields();
     emit m_live->eventClear();
     m_settled->setPath(m_live->path());
     m_settled->setId(m_live->id());
     m_settled->setWebExportCode(m_live->webExportCode());
     *m_live = *m_settled;
     emit m_live->eventRefresh();
-    emit m_live->eventEditCustomFields();
+    if (!m_live->sameCustomFields(fieldsBefore))
+        emit m_live->eventEditCustomFields();
     static_cast<MNSeating *>(m_live)->rescore();
     deriveMark();
     return true;
@@ -272,6 +274,8 @@ void MNUndoStack::restore(int position)
     m_parkedIndex = -1;
     const std::shared_ptr<MNDocument> plan = m_snapshots.at(size_t(position)).plan;
     const QScopedValueRollback<bool> restoring(m_restoring, true);
+    // Whatever follows the fields rebuilds only when the step changed them.
+    const QList<MNCustomGuestField> fieldsBefore = m_live->customFields();
 
     emit m_live->eventClear();
     // The plan's file, identity and web export code stay the ones it has now
@@ -285,8 +289,10 @@ void MNUndoStack::restore(int position)
     m_settled = plan;
     m_settledDiffers = settledDiffersFromSaved();
     emit m_live->eventRefresh();
-    emit m_live->eventEditCustomFields();
-    static_cast<MNSeating *>(m_live)->rescore();
+    if (!m_live->sameCustomFields(fieldsBefore))
+        emit m_live->eventEditCustomFields();
+    // The snapshot carries the scores the plan had when it was settled.
+    emit m_live->eventScoreChange();
     deriveMark();
     emit historyChanged();
 }

@@ -119,6 +119,10 @@ void MNMainWinImpl::afterUndoRestore(const QPointer<QWidget> &focus)
         m_topPane->getStationeryFilter()->loadFromDesign(m_document->stationeryDocument());
     updateUndoRedoActions();
     updateActionsOnViewChange();
+    // Every pane has heard of the plan put back: Print and Copy say now what
+    // the top pane holds.
+    updatePrintAction();
+    updateCopyAction();
 
     // The panes were rebuilt and a control that lost its use (a command
     // button without a selection) handed the focus on to the next one in

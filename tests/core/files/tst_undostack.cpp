@@ -215,18 +215,33 @@ void tst_UndoStack::changeAfterUndoDropsTheStatesUndone()
 void tst_UndoStack::restoreSignalsInOrder_data()
 {
     QTest::addColumn<bool>("redo");
-    QTest::newRow("undo") << false;
-    QTest::newRow("redo") << true;
+    QTest::addColumn<bool>("fieldStep");
+    QTest::newRow("undo") << false << false;
+    QTest::newRow("redo") << true << false;
+    QTest::newRow("undo of a new field") << false << true;
+    QTest::newRow("redo of a new field") << true << true;
 }
 
+// The fields are announced only when the step changed them: whatever follows
+// them rebuilds on it.
 void tst_UndoStack::restoreSignalsInOrder()
 {
     QFETCH(bool, redo);
+    QFETCH(bool, fieldStep);
 
     MNDocument doc;
     addGuest(doc, QStringLiteral("Ann"));
     MNUndoStack stack(&doc);
-    command(stack, QStringLiteral("Insert guest"), [&] { addGuest(doc, QStringLiteral("Bob")); });
+    if (fieldStep) {
+        command(stack, QStringLiteral("Custom fields"), [&] {
+            doc.setCustomFields({ MNCustomGuestField(MNGuestProperty::Text, QStringLiteral("Room"),
+                                                     {}, QString(), QString(), 1.0, 0) },
+                                {}, true);
+        });
+    } else {
+        command(stack, QStringLiteral("Insert guest"),
+                [&] { addGuest(doc, QStringLiteral("Bob")); });
+    }
     if (redo)
         QVERIFY(stack.undo());
 
@@ -242,9 +257,12 @@ void tst_UndoStack::restoreSignalsInOrder()
     connect(&doc, &MNDocument::eventDocumentNameChange, this, record("eventDocumentNameChange"));
 
     QVERIFY(redo ? stack.redo() : stack.undo());
-    QCOMPARE(heard,
-             QStringList({ "eventClear", "eventModified", "eventRefresh", "eventEditCustomFields",
-                           "eventScoreChange" }));
+    QStringList expected { "eventClear", "eventModified", "eventRefresh" };
+    if (fieldStep)
+        expected << "eventEditCustomFields";
+    expected << "eventScoreChange";
+    QCOMPARE(heard, expected);
+    QCOMPARE(doc.customFields().size(), redo && fieldStep ? 1 : 0);
     // Restoring took no step of its own.
     QCOMPARE(stack.count(), 2);
 }

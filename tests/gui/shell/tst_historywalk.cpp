@@ -270,6 +270,27 @@ void tst_HistoryWalk::everyStepFollowsTheWrittenPlan()
                     before.removeFirst();
             }
         }
+        // The scores shown are those the plan as it stands gives.
+        {
+            MNDocument fresh;
+            fresh = *document;
+            fresh.rescore();
+            QVERIFY2(fresh.score() == document->score(),
+                     qPrintable(QStringLiteral("step %1: after %2 the score is %3, not %4")
+                                        .arg(step)
+                                        .arg(name)
+                                        .arg(document->score())
+                                        .arg(fresh.score())));
+            const QList<MNTable *> tables = document->tables();
+            const QList<MNTable *> freshTables = fresh.tables();
+            for (int i = 0; i < tables.size(); ++i) {
+                QVERIFY2(fresh.tableScore(freshTables.at(i)) == document->tableScore(tables.at(i)),
+                         qPrintable(QStringLiteral("step %1: after %2 table %3 scores wrong")
+                                            .arg(step)
+                                            .arg(name)
+                                            .arg(tables.at(i)->name())));
+            }
+        }
         if (name == QLatin1String("m_fileSaveAction"))
             saved = full;
         QVERIFY2(document->needsSaving() == (full != saved),

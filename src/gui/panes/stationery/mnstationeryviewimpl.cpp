@@ -473,8 +473,11 @@ void MNStationeryViewImpl::updateOnClear()
     showSelection(nullptr, false);
     if (document())
         document()->setStationeryTextsStale(true);
-    updatePreviewControls();
-    repaintBoth();
+    // Out of sight, the counts wait for the plan that comes.
+    if (!deferRefreshWhileHidden()) {
+        updatePreviewControls();
+        repaintBoth();
+    }
     m_modified = false;
     m_designAsWas.reset();
 }
