@@ -98,6 +98,20 @@ MNDocument::MNDocument()
     updateVisualizationColours(false);
 }
 
+namespace {
+// A plan edited for a while lies scattered over the heap: what a copy reads
+// of an element is asked for a few elements ahead, so that the reads
+// overlap rather than wait one by one.
+template<typename T>
+void readAhead(const QList<T *> &list, qsizetype at, qsizetype ahead)
+{
+    if (at + 2 * ahead < list.size())
+        MNObject::prefetchMemory(list.at(at + 2 * ahead));
+    if (at + ahead < list.size())
+        list.at(at + ahead)->prefetchShared();
+}
+} // namespace
+
 // Every member starts empty and the assignment fills it; the copy's
 // eventModified reaches nobody, as nothing can be connected yet.
 MNDocument::MNDocument(const MNDocument &other) : QObject(nullptr), MNSeating()
@@ -194,7 +208,10 @@ MNDocument &MNDocument::operator=(const MNDocument &other)
         const QSet<MNGuest *> filteredGuests(other.m_guestFilter.cbegin(),
                                              other.m_guestFilter.cend());
         m_guests.reserve(other.m_guests.size());
-        for (MNGuest *guest : other.m_guests) {
+        const qsizetype guestCount = other.m_guests.size();
+        for (qsizetype i = 0; i < guestCount; ++i) {
+            readAhead(other.m_guests, i, 8);
+            MNGuest *guest = other.m_guests.at(i);
             auto *copy = new MNGuest(*guest);
             copy->carryLineage(*guest);
             if (guest->picture()) {
@@ -215,7 +232,10 @@ MNDocument &MNDocument::operator=(const MNDocument &other)
         const QSet<MNGroup *> filteredGroups(other.m_groupFilter.cbegin(),
                                              other.m_groupFilter.cend());
         m_groups.reserve(other.m_groups.size());
-        for (MNGroup *group : other.m_groups) {
+        const qsizetype groupCount = other.m_groups.size();
+        for (qsizetype i = 0; i < groupCount; ++i) {
+            readAhead(other.m_groups, i, 8);
+            MNGroup *group = other.m_groups.at(i);
             auto *copy = new MNGroup(*group);
             m_groups.append(copy);
             const QList<MNGuest *> members = group->guests();
@@ -227,14 +247,19 @@ MNDocument &MNDocument::operator=(const MNDocument &other)
                     guest->setGroup(copy);
                 }
             }
-            copy->setGuests(mapped);
+            copy->setGuests(std::move(mapped));
             copy->carryRevision(*group);
             if (filteredGroups.contains(group))
                 m_groupFilter.append(copy);
         }
 
         m_tables.reserve(other.m_tables.size());
-        for (MNTable *table : other.m_tables) {
+        m_seatScoreVectors.reserve(other.m_tables.size());
+        m_tableScores.reserve(other.m_tables.size());
+        const qsizetype tableCount = other.m_tables.size();
+        for (qsizetype i = 0; i < tableCount; ++i) {
+            readAhead(other.m_tables, i, 4);
+            MNTable *table = other.m_tables.at(i);
             auto *copy = new MNTable(*table);
             const int seats = table->seatCount();
             for (int seat = 0; seat < seats; ++seat) {
@@ -242,8 +267,8 @@ MNDocument &MNDocument::operator=(const MNDocument &other)
                     copy->setGuest(guest, seat);
             }
             copy->carryRevision(*table);
-            m_seatScoreVectors.insert(copy, other.m_seatScoreVectors.value(table));
-            m_tableScores.insert(copy, other.m_tableScores.value(table, 0));
+            m_seatScoreVectors.emplace(copy, other.m_seatScoreVectors.value(table));
+            m_tableScores.emplace(copy, other.m_tableScores.value(table, 0));
             m_tables.append(copy);
         }
 

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QtContainerFwd>
 
+#include <utility>
+
 class MNGuest;
 class MNPixmap;
 
@@ -23,6 +25,13 @@ public:
             const QString &notes);
     // The copy has no members: they belong to the source's plan.
     MNGroup(const MNGroup &other);
+    // What a plan's copy reads beyond the group itself.
+    void prefetchShared() const
+    {
+        MNObject::prefetchShared();
+        prefetchMemory(d.constData());
+        prefetchMemory(m_members.constData());
+    }
     MNGroup &operator=(const MNGroup &) = delete;
     ~MNGroup() override;
 
@@ -51,6 +60,11 @@ public:
     void setGuests(const QList<MNGuest *> &members)
     {
         m_members = members;
+        touch();
+    }
+    void setGuests(QList<MNGuest *> &&members)
+    {
+        m_members = std::move(members);
         touch();
     }
     void appendGuest(MNGuest *guest)

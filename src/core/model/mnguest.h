@@ -82,6 +82,12 @@ public:
     // Group, table and picture of the copy start null: they belong to the
     // source's plan.
     MNGuest(const MNGuest &other);
+    // The shared values too: a plan's copy reads both.
+    void prefetchShared() const
+    {
+        MNObject::prefetchShared();
+        prefetchMemory(d.constData());
+    }
     MNGuest &operator=(const MNGuest &) = delete;
     ~MNGuest() override;
 

@@ -14,7 +14,18 @@ std::atomic<quint64> g_nextRevision { 1 };
 
 quint64 MNObject::newRevision()
 {
-    return g_nextRevision.fetch_add(1, std::memory_order_relaxed);
+    // Each thread takes them in blocks: a plan's copy asks for one per
+    // element, and a shared counter's every step would hold up the copy's
+    // reads of a scattered plan. Revisions are only ever compared for
+    // equality, so their order across threads does not matter.
+    constexpr quint64 kBlock = 4096;
+    thread_local quint64 next = 0;
+    thread_local quint64 end = 0;
+    if (next == end) {
+        next = g_nextRevision.fetch_add(kBlock, std::memory_order_relaxed);
+        end = next + kBlock;
+    }
+    return next++;
 }
 
 MNObject::MNObject(const QString &id, const QString &notes)

@@ -41,6 +41,17 @@ public:
     void carryRevision(const MNObject &source) { m_revision = source.m_revision; }
     // A revision never given before.
     static quint64 newRevision();
+    // Asks for the memory a copy of the element reads beyond the element
+    // itself, ahead of the copy.
+    void prefetchShared() const { prefetchMemory(m_id.constData()); }
+    static void prefetchMemory(const void *address)
+    {
+#if defined(__GNUC__)
+        __builtin_prefetch(address);
+#else
+        Q_UNUSED(address);
+#endif
+    }
 
 protected:
     void touch();

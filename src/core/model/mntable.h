@@ -111,6 +111,13 @@ public:
     // Everything but the guests: the copy has the same number of seats, all
     // empty.
     MNTable(const MNTable &other);
+    // What a plan's copy reads beyond the table itself.
+    void prefetchShared() const
+    {
+        MNObject::prefetchShared();
+        prefetchMemory(m_name.constData());
+        prefetchMemory(m_seats.constData());
+    }
     // A copy would carry guest pointers without moving the guests.
     MNTable &operator=(const MNTable &other) = delete;
     ~MNTable() override;

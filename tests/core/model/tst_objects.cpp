@@ -6,7 +6,11 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
+
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -36,6 +40,7 @@ private slots:
     void barcodeId_data();
     void barcodeId();
 
+    void revisionsNeverRepeatAcrossThreads();
     void generatedIdTakesTimeAndOneObjectNumber();
     void objectNumberWrapsAt0xFFFF_data();
     void objectNumberWrapsAt0xFFFF();
@@ -128,6 +133,38 @@ void tst_objects::barcodeId()
     const TestObject object(id, QString());
     QCOMPARE(object.barcodeId(false), barcode);
     QCOMPARE(object.barcodeId(true), QStringLiteral("*%1*").arg(barcode));
+}
+
+void tst_objects::revisionsNeverRepeatAcrossThreads()
+{
+    // Plans are read and copied on worker threads too: every thread's
+    // revisions, over many of its blocks, and the elements' lineages are
+    // never given twice, and none is 0.
+    constexpr int kThreads = 4;
+    constexpr int kEach = 20000;
+    std::vector<std::vector<quint64>> taken(kThreads + 1);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&taken, t] {
+            for (int i = 0; i < kEach; ++i)
+                taken[size_t(t)].push_back(i % 2 ? MNObject::newRevision()
+                                                 : TestObject(QString(), QString()).lineage());
+        });
+    }
+    for (int i = 0; i < kEach; ++i)
+        taken[kThreads].push_back(MNObject::newRevision());
+    for (std::thread &thread : threads)
+        thread.join();
+
+    QSet<quint64> seen;
+    for (const std::vector<quint64> &revisions : taken) {
+        for (quint64 revision : revisions) {
+            QVERIFY(revision != 0);
+            QVERIFY2(!seen.contains(revision), qPrintable(QString::number(revision)));
+            seen.insert(revision);
+        }
+    }
+    QCOMPARE(seen.size(), (kThreads + 1) * kEach);
 }
 
 void tst_objects::generatedIdTakesTimeAndOneObjectNumber()
