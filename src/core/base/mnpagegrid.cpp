@@ -99,6 +99,15 @@ void MNPageGrid::setPartsInText()
     m_cells.last().partsInText = true;
 }
 
+bool MNPageGrid::operator==(const MNPageGrid &other) const
+{
+    return m_border == other.m_border && m_cellpadding == other.m_cellpadding
+            && m_headingRows == other.m_headingRows && m_headingColumns == other.m_headingColumns
+            && m_alternateRowColour == other.m_alternateRowColour && m_columns == other.m_columns
+            && m_rowStarts == other.m_rowStarts && m_cells == other.m_cells
+            && m_parts == other.m_parts;
+}
+
 int MNPageGrid::cellCount(int row) const
 {
     const int end = row + 1 < rowCount() ? m_rowStarts.at(row + 1) : int(m_cells.size());

@@ -22,6 +22,10 @@ public:
         QString text;
         // A span's background (its text then white); invalid for none.
         QColor background;
+        bool operator==(const Part &other) const
+        {
+            return kind == other.kind && text == other.text && background == other.background;
+        }
     };
     // The report frame's lines on a cell, written into its style.
     enum Border : quint8 { NoBorder = 0, LeftBorder = 1, TopBorder = 2 };
@@ -42,6 +46,15 @@ public:
         int colspan = 0;
         int firstPart = 0;
         int partCount = 0;
+        bool operator==(const Cell &other) const
+        {
+            return text == other.text && textColour == other.textColour
+                    && background == other.background && bold == other.bold
+                    && align == other.align && borders == other.borders
+                    && partsInText == other.partsInText && widthPercent == other.widthPercent
+                    && colspan == other.colspan && firstPart == other.firstPart
+                    && partCount == other.partCount;
+        }
     };
 
     // Rows are banded as the page bands them when it takes the grid.
@@ -94,6 +107,11 @@ public:
     const Part &part(int index) const { return m_parts.at(index); }
     // A row's texts, its cells separated by tabs (breaks as blanks).
     QString rowText(int row) const;
+
+    // The same rows, cells and bands: a page built again from an unchanged
+    // plan draws as it did.
+    bool operator==(const MNPageGrid &other) const;
+    bool operator!=(const MNPageGrid &other) const { return !(*this == other); }
 
     // Appends rows [from, to) to tbody as the builder's calls would.
     void writeRows(MNHTMLDocument &page, QDomElement tbody, int from, int to) const;

@@ -168,14 +168,24 @@ void MNFloorPlanGraphicsScene::clearItems()
     removeColourKeyItem();
     // Items added since the event loop last ran wait in the scene's list to
     // be polished, and each one deleted is looked up in it: over a burst of
-    // rebuilds (a held Ctrl+Z with another pane in front) the list grows and
-    // the deletions take ever longer. Out of sight, polishing is cheap: the
-    // scene's own queued call polishes them now and empties the list.
+    // rebuilds (a held Ctrl+Z) the list grows and the deletions take ever
+    // longer. The scene's own slot, queued for later, polishes them now and
+    // empties the list; the scene's other queued calls (a repaint among
+    // them) wait for the event loop.
+    QMetaObject::invokeMethod(this, "_q_polishItems", Qt::DirectConnection);
     const QList<QGraphicsView *> shownIn = views();
-    if (std::none_of(shownIn.cbegin(), shownIn.cend(),
-                     [](const QGraphicsView *view) { return view->isVisible(); }))
-        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    // Each item deleted in sight would add its place to the views' dirty
+    // regions one by one; the views are repainted whole instead.
+    QList<QGraphicsView::ViewportUpdateMode> modes;
+    for (QGraphicsView *view : shownIn) {
+        modes.append(view->viewportUpdateMode());
+        view->setViewportUpdateMode(QGraphicsView::NoViewportUpdate);
+    }
     clear();
+    for (int i = 0; i < shownIn.size(); ++i) {
+        shownIn.at(i)->setViewportUpdateMode(modes.at(i));
+        shownIn.at(i)->viewport()->update();
+    }
     ++m_clearCount;
     m_roomItem = nullptr;
     m_wallBeingDrawn = nullptr;

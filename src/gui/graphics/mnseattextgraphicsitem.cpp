@@ -7,7 +7,44 @@
 #include "mntable.h"
 #include "mntexthelpers.h"
 
+#include <QCache>
 #include <QPainter>
+
+namespace {
+
+// A plan shows the same few names and sizes over and over, and a rebuilt
+// plan (an Undo) brings new items that would each search for their font
+// size again: the searches are shared by what they depend on. The place of
+// the text plays no part, only the painter's turn and scale.
+struct SharedFitting
+{
+    int size = 0;
+    QStaticText laidOut;
+};
+
+QString fittingKey(const QString &text, const QString &font, Qt::TextFormat format,
+                   Qt::Alignment alignment, const QRectF &rect, const QTransform &transform)
+{
+    QString key = text;
+    key += QChar(0x1f);
+    key += font;
+    for (const double value : { double(format), double(int(alignment)), rect.x(), rect.y(),
+                                rect.width(), rect.height(), transform.m11(), transform.m12(),
+                                transform.m21(), transform.m22(), transform.m13(),
+                                transform.m23() }) {
+        key += QChar(0x1f);
+        key += QString::number(value, 'g', 17);
+    }
+    return key;
+}
+
+QCache<QString, SharedFitting> &sharedFittings()
+{
+    thread_local QCache<QString, SharedFitting> fittings(20000);
+    return fittings;
+}
+
+} // namespace
 
 MNSeatTextGraphicsItem::MNSeatTextGraphicsItem(MNSeatGraphicsItem *seat)
     : QGraphicsItem(seat), m_seat(seat)
@@ -85,13 +122,20 @@ void MNSeatTextGraphicsItem::paint(QPainter *painter, const QStyleOptionGraphics
     if (!m_fitting.valid || m_fitting.text != text || m_fitting.font != fontKey
         || m_fitting.format != format || m_fitting.rect != m_rect
         || m_fitting.transform != transform) {
-        m_fitting.size = fittingFontPixelSize(painter, text, format, m_rect, false, alignment,
-                                              QTextOption::WordWrap, font);
-        if (m_fitting.size > 0)
-            font.setPixelSize(m_fitting.size);
-        painter->setFont(font);
-        m_fitting.laidOut =
-                laidOutText(text, format, m_rect, alignment, QTextOption::WordWrap, painter);
+        const QString key = fittingKey(text, fontKey, format, alignment, m_rect, transform);
+        if (const SharedFitting *shared = sharedFittings().object(key)) {
+            m_fitting.size = shared->size;
+            m_fitting.laidOut = shared->laidOut;
+        } else {
+            m_fitting.size = fittingFontPixelSize(painter, text, format, m_rect, false,
+                                                  alignment, QTextOption::WordWrap, font);
+            if (m_fitting.size > 0)
+                font.setPixelSize(m_fitting.size);
+            painter->setFont(font);
+            m_fitting.laidOut =
+                    laidOutText(text, format, m_rect, alignment, QTextOption::WordWrap, painter);
+            sharedFittings().insert(key, new SharedFitting { m_fitting.size, m_fitting.laidOut });
+        }
         m_fitting.text = text;
         m_fitting.font = fontKey;
         m_fitting.format = format;

@@ -190,6 +190,19 @@ void MNGridRows::attach(QTextDocument &document)
     document.documentLayout()->registerHandler(kObjectType, this);
 }
 
+bool MNGridRows::showsGridsOf(const MNHTMLDocument &page) const
+{
+    if (m_grids.size() != page.gridCount())
+        return false;
+    for (int index = 0; index < page.gridCount(); ++index) {
+        const MNPageGrid *shown = m_grids.at(index)->cells.get();
+        const MNPageGrid *built = page.grid(index);
+        if (shown != built && (!shown || !built || *shown != *built))
+            return false;
+    }
+    return true;
+}
+
 void MNGridRows::show(const MNHTMLDocument &page, QTextDocument &document)
 {
     m_grids.clear();

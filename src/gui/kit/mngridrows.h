@@ -34,6 +34,8 @@ public:
     // page.toStringWithGridMarkers()) by the grid's rows; the grids are kept
     // for as long as the document shows them.
     void show(const MNHTMLDocument &page, QTextDocument &document);
+    // Whether the rows shown are those of page's grids, cell for cell.
+    bool showsGridsOf(const MNHTMLDocument &page) const;
     // Lets document (a copy of the shown one, for printing) draw the rows.
     void attach(QTextDocument &document);
     bool isEmpty() const { return m_grids.isEmpty(); }

@@ -949,7 +949,9 @@ void MNTextView::showContent()
     // left as it was uses the request up too, or a later page would keep it.
     const bool keepPlace = std::exchange(m_keepPlace, false);
     QString text = grids ? m_page.toStringWithGridMarkers() : html();
-    if (grids || m_shownHtml.isNull() || text != m_shownHtml) {
+    // The grids' rows are drawn from the page, not written in its text:
+    // they must match too.
+    if (m_shownHtml.isNull() || text != m_shownHtml || !m_gridRows->showsGridsOf(m_page)) {
         const int across = horizontalScrollBar()->value();
         const int down = verticalScrollBar()->value();
         setHtml(text);
@@ -958,9 +960,8 @@ void MNTextView::showContent()
             horizontalScrollBar()->setValue(across);
             verticalScrollBar()->setValue(down);
         }
-        // The grids' rows are drawn from the page, not written in its text.
-        if (!grids)
-            m_shownHtml = std::move(text);
+        // Set once the rows stand in the text, which clears it.
+        m_shownHtml = std::move(text);
     }
     setVerticalScrollBarPolicy(policy);
     emit contentShown();

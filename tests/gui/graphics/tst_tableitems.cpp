@@ -618,6 +618,23 @@ void tst_TableItems::labelsShrinkToFitAndNeverGrow()
     m_doc->setFloorPlanSeatFont(font);
     renderAround(scene, item);
     QCOMPARE(label->fittedPixelSize(), 12);
+
+    // The same name on a table of the same shape elsewhere, on items made
+    // after the first was drawn, is drawn as the first: where a label stands
+    // plays no part in its size or its look.
+    font.setPixelSize(30);
+    m_doc->setFloorPlanSeatFont(font);
+    guest->setDisplayName(QStringLiteral("Maximiliana Featherstonehaugh"));
+    const QImage first = renderAround(scene, item);
+    QCOMPARE(label->fittedPixelSize(), shrunk);
+    MNTable *elsewhere = addTable(*m_doc, spec, QStringLiteral("Tbl"), QPointF(2600, 1400));
+    MNGuest *twin =
+            addGuest(*m_doc, QStringLiteral("Maximiliana"), QStringLiteral("Featherstonehaugh"));
+    m_doc->assignGuest(twin, elsewhere, 0, false, false);
+    MNTableGraphicsItem *farItem = scene.addTableItem(elsewhere);
+    const QImage second = renderAround(scene, farItem);
+    QCOMPARE(farItem->seatItem(0)->textItem()->fittedPixelSize(), shrunk);
+    QCOMPARE(second, first);
 }
 
 void tst_TableItems::nameOnlyWidths()

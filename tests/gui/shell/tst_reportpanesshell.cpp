@@ -37,6 +37,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QSignalSpy>
+
+#include <functional>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -55,6 +58,8 @@
 #include <QTextStream>
 #include <QToolButton>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 
@@ -358,6 +363,7 @@ private slots:
     void chartFollowsABurstOfUndo_data();
     void chartFollowsABurstOfUndo();
     void chartKeepsItsPlaceThroughUndo();
+    void gridPageKeepsItsPlaceThroughUndo();
 };
 
 void tst_ReportPanesShell::newPlanShowsHintThenSummary()
@@ -924,5 +930,66 @@ void tst_ReportPanesShell::chartKeepsItsPlaceThroughUndo()
     windowAction(window, "m_editUndoAction")->trigger();
     QCoreApplication::processEvents();
     QVERIFY(!chart->shownText().contains(QStringLiteral("Vegan")));
+    QCOMPARE(bar->value(), scrolled);
+}
+
+// A page drawn as grid rows (the Catering report) is left as it stands by an
+// Undo of what it does not show, and rebuilt, where the user scrolled, by one
+// of what it shows.
+void tst_ReportPanesShell::gridPageKeepsItsPlaceThroughUndo()
+{
+    MNShellFixture shell;
+    MNMainWinImpl *window = shell.window();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    windowAction(window, "m_printTaskAction")->trigger();
+    MNDocument *plan = window->getDocument();
+    MNPlanBuilder builder(*plan);
+    MNTable *table = builder.table(QStringLiteral("T"), 80).add();
+    for (int i = 0; i < 80; ++i) {
+        MNGuest *guest = builder.guest(QStringLiteral("Guest%1").arg(i, 3, 10, QLatin1Char('0')))
+                                 .meal(i % 2 ? QStringLiteral("Fish") : QStringLiteral("Soup"))
+                                 .add();
+        plan->assignGuest(guest, table, i, false, false);
+    }
+    window->resetHistory();
+    MNTopTab *top = window->getTopPane();
+    top->setCurrentPage(top->getStatsPane());
+    MNStatsView *report = top->getStatsView();
+    report->setReport(MNStatsView::Catering, report->displayProperty(), report->guestFilter(),
+                      report->groupBy());
+    QCoreApplication::processEvents();
+    QScrollBar *bar = report->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    bar->setValue(bar->maximum() / 2);
+    const int scrolled = bar->value();
+    const QString shown = report->shownText();
+    QVERIFY(shown.contains(QStringLiteral("Guest040")));
+    QSignalSpy replaced(report, &QTextEdit::textChanged);
+
+    const auto undoOf = [&](const QString &what, const std::function<void()> &change) {
+        window->addUndoCheckpoint(what);
+        change();
+        window->settlePlanChanges();
+        QCoreApplication::processEvents();
+        QVERIFY(report->shownText() != shown || what != QStringLiteral("Unassign"));
+        bar->setValue(scrolled);
+        replaced.clear();
+        windowAction(window, "m_editUndoAction")->trigger();
+        QCoreApplication::processEvents();
+    };
+    undoOf(QStringLiteral("Edit guest"), [plan] {
+        plan->setGuestNotes(plan->guests().first(), QStringLiteral("Vegan"));
+    });
+    QCOMPARE(plan->guests().first()->notes(), QString());
+    QCOMPARE(replaced.count(), 0);
+    QCOMPARE(report->shownText(), shown);
+    QCOMPARE(bar->value(), scrolled);
+
+    undoOf(QStringLiteral("Unassign"), [plan] {
+        plan->unassignGuest(plan->guests().last(), true, true);
+    });
+    QVERIFY(replaced.count() > 0);
+    QCOMPARE(report->shownText(), shown);
     QCOMPARE(bar->value(), scrolled);
 }
