@@ -181,7 +181,7 @@ MNBottomTab::MNBottomTab(QWidget *parent, MNDocument *document)
     // The pages name fields by position only, so they are rebuilt whenever the
     // fields may have been replaced, before anything draws them again.
     connect(document, &MNDocument::eventEditCustomFields, this, &MNBottomTab::onCustomFieldChange);
-    connect(document, &MNDocument::eventClear, this, &MNBottomTab::onCustomFieldChange);
+    connect(document, &MNDocument::eventClear, this, &MNBottomTab::onPlanCleared);
 }
 
 MNBottomTab::~MNBottomTab() = default;
@@ -195,6 +195,13 @@ void MNBottomTab::clearViews()
 {
     getAffinityFilter()->clearSearchFields();
     getAffinityView()->clearView();
+}
+
+void MNBottomTab::onPlanCleared()
+{
+    // Each page's table follows the plan itself.
+    if (!m_document->sameCustomFields(m_pagesFields))
+        onCustomFieldChange();
 }
 
 void MNBottomTab::onCustomFieldChange()
@@ -217,6 +224,7 @@ void MNBottomTab::onCustomFieldChange()
 
         const QIcon icon(cachedPixmap(QStringLiteral(":/pngs/heart_32.png")));
         const QList<MNCustomGuestField> &fields = m_document->customFields();
+        m_pagesFields = fields;
         for (int i = 0; i < fields.size(); ++i) {
             if (!fields.at(i).supportsAffinities())
                 continue;

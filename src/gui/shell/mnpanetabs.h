@@ -173,7 +173,13 @@ public slots:
     void onCustomFieldChange();
 
 private:
+    // The plan replaced (Undo, Redo, another plan): the pages are made
+    // again only when the fields they were made for changed.
+    void onPlanCleared();
+
     MNAffinityPage *m_affinityPage = nullptr;
     QList<MNCustomFieldPage *> m_customFieldPages;
+    // The fields the pages were made for.
+    QList<MNCustomGuestField> m_pagesFields;
     MNDocument *m_document = nullptr;
 };

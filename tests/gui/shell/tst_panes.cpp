@@ -11,6 +11,7 @@
 #include "mnplanbuilder.h"
 #include "mnsharedwidgets.h"
 #include "mntable.h"
+#include "mnundostack.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
 #include "mnvduchartview.h"
@@ -21,6 +22,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTextDocumentFragment>
@@ -724,6 +726,27 @@ void tst_Panes::bottomPagesFollowAClearedPlan()
     document.clear(false, true);
     QCOMPARE(tabTexts(bottom), QStringList { "Proximity" });
     QVERIFY(bottom.customFieldPages().isEmpty());
+
+    // Undo of a step that left the fields as they were keeps their pages and
+    // the page shown; Undo of one that changed them makes them anew.
+    setFields(document, { P::YesNo, P::Selection });
+    MNUndoStack history(&document);
+    bottom.setCurrentIndex(2);
+    QList<QPointer<MNCustomFieldPage>> pages;
+    for (MNCustomFieldPage *page : bottom.customFieldPages())
+        pages << page;
+    MNGuest *ann = MNPlanBuilder(document).guest(QStringLiteral("Ann")).add();
+    document.setGuestNotes(ann, QStringLiteral("Vegan"));
+    QVERIFY(history.undo());
+    QCOMPARE(document.guests().first()->notes(), QString());
+    for (const QPointer<MNCustomFieldPage> &page : std::as_const(pages))
+        QVERIFY(page);
+    QCOMPARE(bottom.currentIndex(), 2);
+
+    setFields(document, { P::Selection, P::YesNo, P::Selection });
+    QCOMPARE(tabTexts(bottom), (QStringList { "Proximity", "Field 1", "Field 2", "Field 3" }));
+    QVERIFY(history.undo());
+    QCOMPARE(tabTexts(bottom), (QStringList { "Proximity", "Field 1", "Field 2" }));
 }
 
 MN_TEST_MAIN(tst_Panes)

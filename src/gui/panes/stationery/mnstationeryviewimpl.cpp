@@ -489,10 +489,28 @@ void MNStationeryViewImpl::clearView()
     followSelection();
     if (document())
         document()->setStationeryTextsStale(true);
-    followShownCard();
-    updatePreviewControls();
-    repaintBoth();
+    if (deferPreviewWhileHidden()) {
+        // The card shown before the plan was replaced is looked for then.
+        m_shownCardToFollow = true;
+    } else {
+        followShownCard();
+        updatePreviewControls();
+        repaintBoth();
+    }
     keepDesignAsItIs();
+}
+
+bool MNStationeryViewImpl::deferPreviewWhileHidden()
+{
+    // Only for the same plan put back (Undo, Redo): another plan's boxes
+    // are shown as it comes.
+    if (!document())
+        return false;
+    const bool samePlan = document()->id() == std::exchange(m_loadedPlan, document()->id());
+    if (!samePlan || !deferRefreshWhileHidden())
+        return false;
+    keepStartOnTheSheet();
+    return true;
 }
 
 void MNStationeryViewImpl::followSelection()
@@ -524,7 +542,9 @@ void MNStationeryViewImpl::updateSubFields()
 
 void MNStationeryViewImpl::refreshAfterLoad()
 {
-    updatePreviewControls();
+    // A plan put back out of sight counts its cards when shown (clearView).
+    if (!m_shownCardToFollow)
+        updatePreviewControls();
     m_propertiesWidget->updateSubFields();
     repaintBoth();
 }
@@ -907,13 +927,9 @@ void MNStationeryViewImpl::updatePreviewControls()
     if (!document())
         return;
     applyPendingPreviewBoxes();
+    keepStartOnTheSheet();
     MNStationeryDocument &d = document()->stationeryDocument();
     const bool page = pageMode();
-    // The first card goes into a place the sheet has: a sheet with fewer
-    // places (a new layout, another plan) moves it to its last place.
-    const int places = std::max(1, d.itemsPerPage());
-    if (d.startPosition() < 1 || d.startPosition() > places)
-        d.setStartPosition(std::clamp(d.startPosition(), 1, places));
     const int perPage = page ? d.itemsPerPage() : 1;
     const int records = recordCount();
     const int pages = stationeryPageCount(records, perPage, d.startPosition(), page);
@@ -928,11 +944,6 @@ void MNStationeryViewImpl::updatePreviewControls()
         m_displayForSpinBox->setEnabled(pages > 0);
     }
     m_displayForSpinBox->setSuffix(tr(" of %1").arg(m_displayForSpinBox->maximum()));
-    {
-        const QSignalBlocker blocker(m_startItemSpinBox);
-        m_startItemSpinBox->setMaximum(places);
-        m_startItemSpinBox->setValue(d.startPosition());
-    }
     m_startItemSpinBox->setEnabled(page && count > 0);
     m_cutCheckBox->setEnabled(page);
     rememberShownCard();
@@ -946,9 +957,22 @@ int MNStationeryViewImpl::firstShownCard() const
     return std::max(0, (d.displayedRecord() - 1) * d.itemsPerPage() - (d.startPosition() - 1));
 }
 
-void MNStationeryViewImpl::rememberShownCard()
+void MNStationeryViewImpl::keepStartOnTheSheet()
 {
     if (!document())
+        return;
+    MNStationeryDocument &d = document()->stationeryDocument();
+    const int places = std::max(1, d.itemsPerPage());
+    if (d.startPosition() < 1 || d.startPosition() > places)
+        d.setStartPosition(std::clamp(d.startPosition(), 1, places));
+    const QSignalBlocker blocker(m_startItemSpinBox);
+    m_startItemSpinBox->setMaximum(places);
+    m_startItemSpinBox->setValue(d.startPosition());
+}
+
+void MNStationeryViewImpl::rememberShownCard()
+{
+    if (!document() || m_shownCardToFollow)
         return;
     m_shownCard = document()->stationeryRecordId(firstShownCard());
     m_shownCardPlan = document()->id();
@@ -956,6 +980,7 @@ void MNStationeryViewImpl::rememberShownCard()
 
 void MNStationeryViewImpl::followShownCard()
 {
+    m_shownCardToFollow = false;
     if (!document() || m_shownCard.isEmpty() || m_shownCardPlan != document()->id())
         return;
     // A page or item just typed is the one to show.

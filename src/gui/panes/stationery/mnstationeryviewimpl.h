@@ -189,6 +189,13 @@ private:
     int firstShownCard() const;
     void rememberShownCard();
     void followShownCard();
+    // The first card goes into a place the sheet has: a sheet with fewer
+    // places (a new layout, another plan) moves it to its last place.
+    void keepStartOnTheSheet();
+    // Out of sight, with the same plan put back: the preview's boxes and the
+    // card shown are brought up to date when the pane is shown. Counting the
+    // cards fills in every card's texts, which a hidden pane leaves for then.
+    bool deferPreviewWhileHidden();
     bool pageMode() const;
     int recordCount() const;
 
@@ -203,6 +210,11 @@ private:
     // The id of the first card the preview shows, and the plan's.
     QString m_shownCard;
     QString m_shownCardPlan;
+    // The plan was replaced out of sight: the card above is still to be
+    // found, and the boxes meanwhile show no other.
+    bool m_shownCardToFollow = false;
+    // The plan whose design the bar last loaded.
+    QString m_loadedPlan;
     bool m_splitterSized = false;
 
     QTabWidget *m_tabWidget = nullptr;

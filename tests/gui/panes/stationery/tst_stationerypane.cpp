@@ -2688,7 +2688,8 @@ void TestStationeryPane::choicesFollowTheirObjects()
 void TestStationeryPane::tabAndPageStayThroughUndo_data()
 {
     QTest::addColumn<QString>("step");
-    // The tab in front while the step is taken: 0 Design, 1 Preview.
+    // The tab in front while the step is taken: 0 Design, 1 Preview; -1 the
+    // Preview, with the Floor Plan in front of the pane.
     QTest::addColumn<int>("tab");
     // Where the card's text stands after the step.
     QTest::addColumn<double>("textX");
@@ -2696,6 +2697,8 @@ void TestStationeryPane::tabAndPageStayThroughUndo_data()
     QTest::newRow("Undo in Design") << "Undo" << 0 << 30.0;
     QTest::newRow("Redo in Preview") << "Redo" << 1 << 50.0;
     QTest::newRow("Redo in Design") << "Redo" << 0 << 50.0;
+    QTest::newRow("Undo out of sight") << "Undo" << -1 << 30.0;
+    QTest::newRow("Redo out of sight") << "Redo" << -1 << 50.0;
 }
 
 // The tab in front and the page the Preview shows are the user's choices of
@@ -2760,13 +2763,21 @@ void TestStationeryPane::tabAndPageStayThroughUndo()
     QTRY_COMPARE(d.displayedRecord(), 5);
     if (tab == 0)
         clickTab(0);
+    if (tab < 0)
+        top->setCurrentPage(top->getFloorPlanPane());
+    const int shownTab = tab < 0 ? 1 : tab;
 
     (step == QLatin1String("Undo") ? undo : redo)->trigger();
     QCOMPARE(d.items().size(), 1);
     QCOMPARE(d.items().first()->x(), textX);
-    QCOMPARE(tabs->currentIndex(), tab);
+    QCOMPARE(tabs->currentIndex(), shownTab);
     QCoreApplication::processEvents();
-    QCOMPARE(tabs->currentIndex(), tab);
+    if (tab < 0) {
+        QVERIFY(!pane->isVisible());
+        top->setCurrentPage(top->getStationeryPane());
+        QTRY_VERIFY(pane->isVisible());
+    }
+    QCOMPARE(tabs->currentIndex(), shownTab);
     if (tab == 0)
         clickTab(1);
     QCOMPARE(page->value(), 5);
