@@ -178,6 +178,12 @@ void MNGroupsListView::forgetRow(QTreeWidgetItem *row)
     MNGuestsListView::forgetRow(row);
 }
 
+void MNGroupsListView::updateOnClear()
+{
+    MNBusyCursor busy;
+    removeAllRows();
+}
+
 void MNGroupsListView::removeAllRows()
 {
     m_groupRows.clear();

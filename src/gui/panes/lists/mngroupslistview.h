@@ -88,6 +88,8 @@ protected:
     QTreeWidgetItem *rowOfIdentity(const MNSelectionIds::Entry &entry,
                                    MNElementsById &elements) const override;
     void removeAllRows() override;
+    // Its rows are groups with their guests: made anew.
+    void updateOnClear() override;
     void rebuildRows() override;
 
 private:

@@ -143,6 +143,12 @@ MNGuestListViewItem::MNGuestListViewItem(QTreeWidgetItem *parent, MNDocument *do
         parent->addChild(this);
 }
 
+void MNGuestListViewItem::setGuest(MNGuest *guest)
+{
+    m_guest = guest;
+    fill();
+}
+
 QString MNGuestListViewItem::notesCellText(const QString &notes)
 {
     QString text = notes;
@@ -405,7 +411,10 @@ MNGuestsListView::MNGuestsListView(QWidget *parent, MNDocument *document)
     setItemDelegate(new MNGuestsListViewDelegate(this));
 }
 
-MNGuestsListView::~MNGuestsListView() = default;
+MNGuestsListView::~MNGuestsListView()
+{
+    dropKeptRows();
+}
 
 void MNGuestsListView::setUpColumns()
 {
@@ -512,8 +521,59 @@ void MNGuestsListView::forgetRow(QTreeWidgetItem *row)
         forgetRow(row->child(i));
 }
 
+void MNGuestsListView::keepRowsThroughReplace()
+{
+    // An editor still open would write into the plan as its row goes.
+    if (state() == EditingState) {
+        if (QWidget *editor = indexWidget(currentIndex()))
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+    // Rows kept by an earlier step that the pane, out of sight, has not
+    // shown since stay kept.
+    m_guestRows.clear();
+    m_dropTargetItem = nullptr;
+    const QList<QTreeWidgetItem *> rows = invisibleRootItem()->takeChildren();
+    m_keptRows.reserve(m_keptRows.size() + rows.size());
+    for (QTreeWidgetItem *row : rows) {
+        MNGuest *guest = isGuestRow(row) && row->childCount() == 0
+                ? static_cast<MNGuestListViewItem *>(row)->guest()
+                : nullptr;
+        const QString id = guest ? guest->id() : QString();
+        if (id.isEmpty() || m_keptRows.contains(id)) {
+            delete row;
+            continue;
+        }
+        auto *guestRow = static_cast<MNGuestListViewItem *>(row);
+        guestRow->setGuest(nullptr);
+        m_keptRows.insert(id, guestRow);
+    }
+}
+
+MNGuestListViewItem *MNGuestsListView::takeKeptRow(MNGuest *guest)
+{
+    if (m_keptRows.isEmpty() || !guest)
+        return nullptr;
+    MNGuestListViewItem *row = m_keptRows.take(guest->id());
+    if (!row)
+        return nullptr;
+    // As a row made new: no check box, until the list asks for one.
+    if (row->flags() & Qt::ItemIsUserCheckable) {
+        row->setData(0, Qt::CheckStateRole, QVariant());
+        row->setFlags(row->flags() & ~Qt::ItemIsUserCheckable);
+    }
+    row->setGuest(guest);
+    return row;
+}
+
+void MNGuestsListView::dropKeptRows()
+{
+    qDeleteAll(m_keptRows);
+    m_keptRows.clear();
+}
+
 void MNGuestsListView::removeAllRows()
 {
+    dropKeptRows();
     // An editor still open would write into the plan as its row goes, in
     // the middle of an undo that is replacing the plan.
     if (state() == EditingState) {
@@ -1033,11 +1093,34 @@ void MNGuestsListView::rebuildRows()
 {
     withSortingDeferred([this] {
         MNUpdatesSuspender frozen(this);
+        // The rows kept through an Undo go back in the plan's order; those
+        // of guests the plan no longer has go.
+        QHash<QString, MNGuestListViewItem *> kept;
+        kept.swap(m_keptRows);
         removeAllRows();
+        kept.swap(m_keptRows);
         const QList<MNGuest *> guests = document()->guestList();
+        QList<QTreeWidgetItem *> rows;
+        rows.reserve(guests.size());
         for (MNGuest *guest : guests) {
-            if (guest)
-                applyFilterToItem(createGuestRow(guest, nullptr));
+            if (!guest)
+                continue;
+            MNGuestListViewItem *row = takeKeptRow(guest);
+            if (!row)
+                row = new MNGuestListViewItem(static_cast<QTreeWidget *>(nullptr), document(),
+                                              guest);
+            m_guestRows.insert(guest, row);
+            rows.append(row);
+        }
+        dropKeptRows();
+        addTopLevelItems(rows);
+        for (QTreeWidgetItem *row : std::as_const(rows)) {
+            auto *guestRow = static_cast<MNGuestListViewItem *>(row);
+            if (m_checkedRows.contains(guestRow->guest())) {
+                row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
+                row->setCheckState(0, Qt::Checked);
+            }
+            applyFilterToItem(row);
         }
     });
 }
@@ -1053,7 +1136,7 @@ void MNGuestsListView::updateOnClear()
     // The same plan put back (undo, redo, an import) keeps its sort; the
     // shell clears the view itself before another plan comes.
     MNBusyCursor busy;
-    removeAllRows();
+    keepRowsThroughReplace();
 }
 
 bool MNGuestsListView::rowIdentity(QTreeWidgetItem *row, MNSelectionIds::Entry &entry) const

@@ -34,6 +34,10 @@ public:
     MNGuestListViewItem(QTreeWidgetItem *parent, MNDocument *document, MNGuest *guest);
 
     virtual MNGuest *guest() const { return m_guest; }
+    // A row kept out of the tree while the plan is replaced (Undo, Redo)
+    // names no guest until it is given the guest of the same id, whose
+    // cells it then shows.
+    void setGuest(MNGuest *guest);
     // Rewrites every cell from the guest; a sorted tree re-places the row.
     virtual void updateContent();
 
@@ -267,7 +271,17 @@ protected:
     QHash<MNGuest *, MNGuestListViewItem *> m_guestRows;
 
 private:
+    // The plan is about to be replaced by another state of itself: the rows
+    // leave the tree and are kept by their guest's id, to show the guest of
+    // the same id when the plan that comes is shown. A row costs far more to
+    // make than to fill in again.
+    void keepRowsThroughReplace();
+    // The row kept for the guest's id, given the guest; null for none.
+    MNGuestListViewItem *takeKeptRow(MNGuest *guest);
+    void dropKeptRows();
+
     QSet<const MNGuest *> m_checkedRows;
+    QHash<QString, MNGuestListViewItem *> m_keptRows;
     // A column as the list keeps it while the custom columns are made anew:
     // a fixed column by its number, a custom field's column by the field.
     struct ColumnRef

@@ -15,6 +15,7 @@
 #include "mnrowicons.h"
 #include "mntable.h"
 #include "mntestsupport.h"
+#include "mnundostack.h"
 #include "mnusersettings.h"
 #include "mntestmain.h"
 
@@ -112,6 +113,8 @@ private slots:
     void emptyHints();
     void followsThePlan();
     void hiddenListRebuildsWhenShown();
+    void rowsFollowAReplacedPlan_data();
+    void rowsFollowAReplacedPlan();
     void bulkEditKeepsOrder();
     void deleteMovesSelection();
     void unassignReportsLockedGuests();
@@ -572,6 +575,82 @@ void tst_GuestsList::hiddenListRebuildsWhenShown()
     QCOMPARE(list.topLevelItemCount(), 9);
     QVERIFY(!list.isRefreshPending());
     QCOMPARE(refreshed.count(), 1);
+}
+
+void tst_GuestsList::rowsFollowAReplacedPlan_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<int>("rsvpFilter");
+    QTest::addColumn<int>("assignedFilter");
+    for (const char *step : { "guest added", "guest deleted", "guest unseated", "RSVP changed",
+                              "notes changed" }) {
+        QTest::addRow("%s, no filter", step) << QString::fromLatin1(step) << 0 << 0;
+        QTest::addRow("%s, seated only", step) << QString::fromLatin1(step) << 0 << 2;
+        QTest::addRow("%s, one RSVP", step) << QString::fromLatin1(step) << 1 << 0;
+    }
+}
+
+// Undo and Redo replace every guest of the plan: the rows then show, in
+// order, what a list made anew shows, with the same filters.
+void tst_GuestsList::rowsFollowAReplacedPlan()
+{
+    QFETCH(QString, step);
+    QFETCH(int, rsvpFilter);
+    QFETCH(int, assignedFilter);
+    build();
+    m_list->setRsvpFilter(rsvpFilter);
+    m_list->setAssignedFilter(assignedFilter);
+    m_list->setCheckedGuestRows({});
+    MNUndoStack history(m_doc.get());
+    const auto shownRows = [](const MNGuestsListView &list) {
+        QStringList rows;
+        for (int i = 0; i < list.topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *row = list.topLevelItem(i);
+            if (row->isHidden())
+                continue;
+            QStringList cells;
+            for (int c = 0; c < list.columnCount(); ++c)
+                cells << row->text(c);
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows;
+    };
+    const auto madeAnew = [&] {
+        TestList fresh(nullptr, m_doc.get());
+        fresh.resize(1200, 400);
+        fresh.setRsvpFilter(rsvpFilter);
+        fresh.setAssignedFilter(assignedFilter);
+        fresh.show();
+        if (!QTest::qWaitForWindowExposed(&fresh))
+            return QStringList { QStringLiteral("not shown") };
+        fresh.updateOnRefresh();
+        return shownRows(fresh);
+    };
+    const QStringList before = shownRows(*m_list);
+    QCOMPARE(before, madeAnew());
+
+    MNGuest *first = m_plan.guests.at(0);
+    if (step == QLatin1String("guest added"))
+        addGuest(*m_doc, "Zed", "Aaron", m_plan.groups.at(1), 1);
+    else if (step == QLatin1String("guest deleted"))
+        m_doc->deleteGuests({ first }, true, true);
+    else if (step == QLatin1String("guest unseated"))
+        m_doc->unassignGuest(first, true, true);
+    else if (step == QLatin1String("RSVP changed"))
+        m_doc->setGuestRsvp(first, MNGuest::rsvpFromIndex(0) == first->rsvp()
+                                           ? MNGuest::rsvpFromIndex(1)
+                                           : MNGuest::rsvpFromIndex(0));
+    else
+        m_doc->setGuestNotes(first, QStringLiteral("Vegan"));
+    const QStringList changed = shownRows(*m_list);
+    QCOMPARE(changed, madeAnew());
+    QCOMPARE(history.count(), 1);
+
+    QVERIFY(history.undo());
+    QCOMPARE(shownRows(*m_list), before);
+    QVERIFY(history.redo());
+    QCOMPARE(shownRows(*m_list), changed);
+    QCOMPARE(changed, madeAnew());
 }
 
 void tst_GuestsList::bulkEditKeepsOrder()
