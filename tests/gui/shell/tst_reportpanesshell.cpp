@@ -344,6 +344,18 @@ QStringList fcFieldNames(const MNDocument *plan)
     return names;
 }
 
+// The fixture's window shown in the print task, which shows the top pane;
+// null when it never showed.
+MNMainWinImpl *windowInPrintTask(MNShellFixture &shell)
+{
+    MNMainWinImpl *window = shell.window();
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+        return nullptr;
+    windowAction(window, "m_printTaskAction")->trigger();
+    return window;
+}
+
 } // namespace
 
 class tst_ReportPanesShell : public QObject
@@ -369,11 +381,8 @@ private slots:
 void tst_ReportPanesShell::newPlanShowsHintThenSummary()
 {
     MNShellFixture shell;
-    MNMainWinImpl *window = shell.window();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    // The print task shows the top pane.
-    windowAction(window, "m_printTaskAction")->trigger();
+    MNMainWinImpl *window = windowInPrintTask(shell);
+    QVERIFY(window);
     MNTopTab *top = window->getTopPane();
     top->setCurrentPage(top->getStatsPane());
     MNStatsView *report = top->getStatsView();
@@ -408,11 +417,8 @@ void tst_ReportPanesShell::newPlanShowsHintThenSummary()
 void tst_ReportPanesShell::copyAndPrintOnTheReport()
 {
     MNShellFixture shell;
-    MNMainWinImpl *window = shell.window();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    // The print task shows the top pane.
-    windowAction(window, "m_printTaskAction")->trigger();
+    MNMainWinImpl *window = windowInPrintTask(shell);
+    QVERIFY(window);
     buildSmallPlan(*window->getDocument());
     MNTopTab *top = window->getTopPane();
     top->setCurrentPage(top->getStatsPane());
@@ -818,11 +824,8 @@ void tst_ReportPanesShell::chartFollowsABurstOfUndo()
 {
     QFETCH(bool, byTable);
     MNShellFixture shell;
-    MNMainWinImpl *window = shell.window();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    // The print task shows the top pane.
-    windowAction(window, "m_printTaskAction")->trigger();
+    MNMainWinImpl *window = windowInPrintTask(shell);
+    QVERIFY(window);
     MNDocument *plan = window->getDocument();
     const MNPlanFixture fixture = buildSmallPlan(*plan);
     window->resetHistory();
@@ -883,10 +886,8 @@ void tst_ReportPanesShell::chartFollowsABurstOfUndo()
 void tst_ReportPanesShell::chartKeepsItsPlaceThroughUndo()
 {
     MNShellFixture shell;
-    MNMainWinImpl *window = shell.window();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    windowAction(window, "m_printTaskAction")->trigger();
+    MNMainWinImpl *window = windowInPrintTask(shell);
+    QVERIFY(window);
     MNDocument *plan = window->getDocument();
     for (int i = 0; i < 120; ++i)
         MNPlanBuilder(*plan).guest(QStringLiteral("Guest%1").arg(i, 3, 10, QLatin1Char('0')),
@@ -939,10 +940,8 @@ void tst_ReportPanesShell::chartKeepsItsPlaceThroughUndo()
 void tst_ReportPanesShell::gridPageKeepsItsPlaceThroughUndo()
 {
     MNShellFixture shell;
-    MNMainWinImpl *window = shell.window();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    windowAction(window, "m_printTaskAction")->trigger();
+    MNMainWinImpl *window = windowInPrintTask(shell);
+    QVERIFY(window);
     MNDocument *plan = window->getDocument();
     MNPlanBuilder builder(*plan);
     MNTable *table = builder.table(QStringLiteral("T"), 80).add();
