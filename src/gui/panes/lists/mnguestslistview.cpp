@@ -177,7 +177,6 @@ void MNGuestListViewItem::updateContent()
 
 void MNGuestListViewItem::fill()
 {
-    m_collatorKeys.clear();
     if (!m_guest || !m_document)
         return;
     const MNGuest *g = m_guest;
@@ -239,6 +238,11 @@ void MNGuestListViewItem::fill()
         }
         setText(column, text);
         setIcon(column, icon);
+    }
+    for (int column = 0; column < int(m_collatorKeys.size()); ++column) {
+        std::optional<CollatorKey> &key = m_collatorKeys[column];
+        if (key && (column >= columnCount() || sortKey(column) != key->source))
+            key.reset();
     }
 }
 
@@ -311,10 +315,13 @@ const QCollatorSortKey &MNGuestListViewItem::collatorKey(int column) const
 {
     if (int(m_collatorKeys.size()) <= column)
         m_collatorKeys.resize(column + 1);
-    std::optional<QCollatorSortKey> &key = m_collatorKeys[column];
-    if (!key)
-        key = listCollator().sortKey(sortKey(column));
-    return *key;
+    std::optional<CollatorKey> &key = m_collatorKeys[column];
+    if (!key) {
+        QString source = sortKey(column);
+        QCollatorSortKey sortable = listCollator().sortKey(source);
+        key.emplace(CollatorKey { std::move(source), std::move(sortable) });
+    }
+    return key->key;
 }
 
 int MNGuestListViewItem::compareColumn(const MNGuestListViewItem &other, int column) const

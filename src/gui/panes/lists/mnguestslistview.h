@@ -62,8 +62,15 @@ private:
 
     MNDocument *m_document;
     MNGuest *m_guest;
-    // Locale-aware keys, made on the first sort by each column.
-    mutable std::vector<std::optional<QCollatorSortKey>> m_collatorKeys;
+    // Locale-aware keys, made on the first sort by each column, with the
+    // sort text each was made from: a row filled in again keeps a key whose
+    // text stayed.
+    struct CollatorKey
+    {
+        QString source;
+        QCollatorSortKey key;
+    };
+    mutable std::vector<std::optional<CollatorKey>> m_collatorKeys;
 };
 
 class MNGuestsListView : public MNEditableListView

@@ -17,13 +17,25 @@ QIcon MNListViewItem::pictureIcon(const QPixmap &picture)
 {
     // A view never draws an icon larger than its picture: a 4-pixel picture
     // would take 4 pixels and move the row's text out of line.
-    if (picture.isNull() || (picture.width() == picture.height() && picture.width() >= kIconSide))
-        return QIcon(picture);
+    if (picture.isNull())
+        return QIcon();
+    // Rows are refilled often and share a few pictures: each is scaled once
+    // and its icon made once, which all its rows then share.
+    static QCache<qint64, QIcon> icons(256);
+    if (const QIcon *known = icons.object(picture.cacheKey()))
+        return *known;
+    if (picture.width() == picture.height() && picture.width() >= kIconSide) {
+        const QIcon icon(picture);
+        icons.insert(picture.cacheKey(), new QIcon(icon));
+        return icon;
+    }
 
-    // Rows are refilled often and share a few pictures: each is scaled once.
     static QCache<qint64, QPixmap> scaled(256);
-    if (const QPixmap *known = scaled.object(picture.cacheKey()))
-        return QIcon(*known);
+    if (const QPixmap *known = scaled.object(picture.cacheKey())) {
+        const QIcon icon(*known);
+        icons.insert(picture.cacheKey(), new QIcon(icon));
+        return icon;
+    }
 
     const int side = qMax(kIconSide, qMax(picture.width(), picture.height()));
     const QPixmap fitted =
@@ -36,6 +48,7 @@ QIcon MNListViewItem::pictureIcon(const QPixmap &picture)
     }
     const QIcon icon(*square);
     scaled.insert(picture.cacheKey(), square);
+    icons.insert(picture.cacheKey(), new QIcon(icon));
     return icon;
 }
 
