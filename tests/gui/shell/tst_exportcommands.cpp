@@ -1321,14 +1321,19 @@ void tst_ExportCommands::matrixExportsReadablePages()
         printer->setOutputFileName(path);
         printer->setPageOrientation(QPageLayout::Landscape);
         MNMainWinImpl::setPrintersInstalledTestHook([] { return true; });
-        onModalDialog<MNPrintDlgImpl>(this, [fit](MNPrintDlgImpl *dialog) {
-            if (fit)
-                dialog->findChild<QPushButton *>(QStringLiteral("m_fitButton"))->click();
-            dialog->printButton()->click();
-            // A refused printout leaves the dialog open.
-            if (dialog->isVisible())
-                dialog->reject();
-        });
+        // The matrix's pages are counted, with their progress shown, before
+        // the dialog opens: on a slow machine that takes many polls.
+        onModalDialog<MNPrintDlgImpl>(
+                this,
+                [fit](MNPrintDlgImpl *dialog) {
+                    if (fit)
+                        dialog->findChild<QPushButton *>(QStringLiteral("m_fitButton"))->click();
+                    dialog->printButton()->click();
+                    // A refused printout leaves the dialog open.
+                    if (dialog->isVisible())
+                        dialog->reject();
+                },
+                6000);
         window->findChild<QAction *>(QStringLiteral("m_filePrintAction"))->trigger();
         MNMainWinImpl::setPrintersInstalledTestHook(nullptr);
     } else {
