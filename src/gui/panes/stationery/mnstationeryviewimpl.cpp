@@ -10,6 +10,7 @@
 #include "mnmessages.h"
 #include "mnpagesizes.h"
 #include "mnprintpages.h"
+#include "mnqueuedrefresh.h"
 #include "mnshellservices.h"
 #include "mnstationerydocument.h"
 #include "mnstationeryfile.h"
@@ -403,6 +404,11 @@ void MNStationeryViewImpl::updateOnRefresh()
     // no longer holds (a colour spot of a deleted field).
     if (!isVisible())
         followSelection();
+    // Undo and Redo (the pane in front queued) load the design into the bar
+    // next, which brings the pane up to date (clearView): refreshing here as
+    // well would fill in every card's texts twice.
+    if (isVisible() && MNQueuedRefreshes::isQueued(this))
+        return;
     rebuildView([this] { refresh(); });
 }
 
