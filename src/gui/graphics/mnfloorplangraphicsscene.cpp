@@ -29,8 +29,6 @@
 #include <QPen>
 #include <QSet>
 
-#include <algorithm>
-
 #include <cmath>
 
 MNFloorPlanGraphicsScene::MNFloorPlanGraphicsScene(QObject *parent, MNDocument *document)

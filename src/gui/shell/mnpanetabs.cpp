@@ -179,7 +179,7 @@ MNBottomTab::MNBottomTab(QWidget *parent, MNDocument *document)
                                                  QString(), QStringLiteral(":/pngs/heart_32.png"),
                                                  tr("Proximity"), tr("Who sits near who"));
     // The pages name fields by position only, so they are rebuilt whenever the
-    // fields may have been replaced, before anything draws them again.
+    // fields changed, before anything draws them again.
     connect(document, &MNDocument::eventEditCustomFields, this, &MNBottomTab::onCustomFieldChange);
     connect(document, &MNDocument::eventClear, this, &MNBottomTab::onPlanCleared);
 }

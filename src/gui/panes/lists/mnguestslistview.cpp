@@ -504,12 +504,17 @@ MNGuestListViewItem *MNGuestsListView::createGuestRow(MNGuest *guest, QTreeWidge
     MNGuestListViewItem *row = parentRow ? new MNGuestListViewItem(parentRow, document(), guest)
                                          : new MNGuestListViewItem(this, document(), guest);
     // Still the last row: the list finds it at once.
-    if (m_checkedRows.contains(guest)) {
+    checkIfAskedFor(row);
+    m_guestRows.insert(guest, row);
+    return row;
+}
+
+void MNGuestsListView::checkIfAskedFor(MNGuestListViewItem *row)
+{
+    if (m_checkedRows.contains(row->guest())) {
         row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
         row->setCheckState(0, Qt::Checked);
     }
-    m_guestRows.insert(guest, row);
-    return row;
 }
 
 void MNGuestsListView::forgetRow(QTreeWidgetItem *row)
@@ -1122,11 +1127,7 @@ void MNGuestsListView::rebuildRows()
         dropKeptRows();
         addTopLevelItems(rows);
         for (QTreeWidgetItem *row : std::as_const(rows)) {
-            auto *guestRow = static_cast<MNGuestListViewItem *>(row);
-            if (m_checkedRows.contains(guestRow->guest())) {
-                row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
-                row->setCheckState(0, Qt::Checked);
-            }
+            checkIfAskedFor(static_cast<MNGuestListViewItem *>(row));
             applyFilterToItem(row);
         }
     });

@@ -286,6 +286,8 @@ private:
     // The row kept for the guest's id, given the guest; null for none.
     MNGuestListViewItem *takeKeptRow(MNGuest *guest);
     void dropKeptRows();
+    // A check box, ticked, on the row of a guest the list was asked to tick.
+    void checkIfAskedFor(MNGuestListViewItem *row);
 
     QSet<const MNGuest *> m_checkedRows;
     QHash<QString, MNGuestListViewItem *> m_keptRows;

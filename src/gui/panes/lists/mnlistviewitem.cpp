@@ -15,39 +15,30 @@ constexpr int kIconSide = 32;
 
 QIcon MNListViewItem::pictureIcon(const QPixmap &picture)
 {
-    // A view never draws an icon larger than its picture: a 4-pixel picture
-    // would take 4 pixels and move the row's text out of line.
     if (picture.isNull())
         return QIcon();
-    // Rows are refilled often and share a few pictures: each is scaled once
-    // and its icon made once, which all its rows then share.
+    // Rows are refilled often and share a few pictures: each one's icon is
+    // made once, and all its rows share it.
     static QCache<qint64, QIcon> icons(256);
     if (const QIcon *known = icons.object(picture.cacheKey()))
         return *known;
+    // A view never draws an icon larger than its picture: a 4-pixel picture
+    // would take 4 pixels and move the row's text out of line.
+    QIcon icon;
     if (picture.width() == picture.height() && picture.width() >= kIconSide) {
-        const QIcon icon(picture);
-        icons.insert(picture.cacheKey(), new QIcon(icon));
-        return icon;
+        icon = QIcon(picture);
+    } else {
+        const int side = qMax(kIconSide, qMax(picture.width(), picture.height()));
+        const QPixmap fitted =
+                picture.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        QPixmap square(side, side);
+        square.fill(Qt::transparent);
+        {
+            QPainter painter(&square);
+            painter.drawPixmap((side - fitted.width()) / 2, (side - fitted.height()) / 2, fitted);
+        }
+        icon = QIcon(square);
     }
-
-    static QCache<qint64, QPixmap> scaled(256);
-    if (const QPixmap *known = scaled.object(picture.cacheKey())) {
-        const QIcon icon(*known);
-        icons.insert(picture.cacheKey(), new QIcon(icon));
-        return icon;
-    }
-
-    const int side = qMax(kIconSide, qMax(picture.width(), picture.height()));
-    const QPixmap fitted =
-            picture.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    auto *square = new QPixmap(side, side);
-    square->fill(Qt::transparent);
-    {
-        QPainter painter(square);
-        painter.drawPixmap((side - fitted.width()) / 2, (side - fitted.height()) / 2, fitted);
-    }
-    const QIcon icon(*square);
-    scaled.insert(picture.cacheKey(), square);
     icons.insert(picture.cacheKey(), new QIcon(icon));
     return icon;
 }
