@@ -1,5 +1,6 @@
 #include "mndocument.h"
 #include "mnaddressindex.h"
+#include "mnrunatonce.h"
 
 #include "mnfloorplanobjects.h"
 #include "mngroup.h"
@@ -207,70 +208,96 @@ MNDocument &MNDocument::operator=(const MNDocument &other)
         const MNAddressIndex guestIndex(other.m_guests, 4);
         const QSet<MNGuest *> filteredGuests(other.m_guestFilter.cbegin(),
                                              other.m_guestFilter.cend());
-        m_guests.reserve(other.m_guests.size());
+        // Guests and groups themselves first, each into its own slot; then
+        // their links, in order. Tables may hold pictures, which are copied
+        // on this thread only.
         const qsizetype guestCount = other.m_guests.size();
-        for (qsizetype i = 0; i < guestCount; ++i) {
-            readAhead(other.m_guests, i, 8);
-            MNGuest *guest = other.m_guests.at(i);
-            auto *copy = new MNGuest(*guest);
-            copy->carryLineage(*guest);
-            if (guest->picture()) {
-                const int at = guestPictureIndex.value(guest->picture(), -1);
-                copy->setPicture(at >= 0 ? m_guestPictures.at(at) : nullptr);
+        const qsizetype groupCount = other.m_groups.size();
+        const qsizetype tableCount = other.m_tables.size();
+        m_guests.resize(guestCount);
+        m_groups.resize(groupCount);
+        MNGuest **guestSlots = m_guests.data();
+        MNGroup **groupSlots = m_groups.data();
+        const auto copyElements = [&](qsizetype from, qsizetype to) {
+            for (qsizetype at = from; at < to; ++at) {
+                if (at < guestCount) {
+                    readAhead(other.m_guests, at, 8);
+                    MNGuest *guest = other.m_guests.at(at);
+                    auto *copy = new MNGuest(*guest);
+                    copy->carryLineage(*guest);
+                    if (guest->picture()) {
+                        const int found = guestPictureIndex.value(guest->picture(), -1);
+                        copy->setPicture(found >= 0 ? m_guestPictures.at(found) : nullptr);
+                    }
+                    guestSlots[at] = copy;
+                } else {
+                    const qsizetype i = at - guestCount;
+                    readAhead(other.m_groups, i, 8);
+                    groupSlots[i] = new MNGroup(*other.m_groups.at(i));
+                }
             }
-            m_guests.append(copy);
-            if (filteredGuests.contains(guest))
-                m_guestFilter.append(copy);
+        };
+        const qsizetype elementCount = guestCount + groupCount;
+        const bool large = elementCount >= MNRunAtOnce::kLargeFrom;
+        MNRunAtOnce::run(
+                large, [&] { copyElements(0, elementCount / 2); },
+                [&] { copyElements(elementCount / 2, elementCount); });
+        if (!filteredGuests.isEmpty()) {
+            for (qsizetype i = 0; i < guestCount; ++i) {
+                if (filteredGuests.contains(other.m_guests.at(i)))
+                    m_guestFilter.append(guestSlots[i]);
+            }
         }
         const auto mapGuest = [&](const MNGuest *guest) -> MNGuest * {
             const int at = guestIndex.position(guest);
-            return at >= 0 ? m_guests.at(at) : nullptr;
+            return at >= 0 ? guestSlots[at] : nullptr;
         };
 
         m_hiddenCheckinFields = other.m_hiddenCheckinFields;
 
         const QSet<MNGroup *> filteredGroups(other.m_groupFilter.cbegin(),
                                              other.m_groupFilter.cend());
-        m_groups.reserve(other.m_groups.size());
-        const qsizetype groupCount = other.m_groups.size();
-        for (qsizetype i = 0; i < groupCount; ++i) {
-            readAhead(other.m_groups, i, 8);
-            MNGroup *group = other.m_groups.at(i);
-            auto *copy = new MNGroup(*group);
-            m_groups.append(copy);
-            const QList<MNGuest *> members = group->guests();
-            QList<MNGuest *> mapped;
-            mapped.reserve(members.size());
-            for (const MNGuest *member : members) {
-                if (MNGuest *guest = mapGuest(member)) {
-                    mapped.append(guest);
-                    guest->setGroup(copy);
+        // Groups link their members, tables seat theirs: apart, on guests
+        // already made.
+        const auto linkGroups = [&] {
+            for (qsizetype i = 0; i < groupCount; ++i) {
+                MNGroup *group = other.m_groups.at(i);
+                MNGroup *copy = groupSlots[i];
+                const QList<MNGuest *> members = group->guests();
+                QList<MNGuest *> mapped;
+                mapped.reserve(members.size());
+                for (const MNGuest *member : members) {
+                    if (MNGuest *guest = mapGuest(member)) {
+                        mapped.append(guest);
+                        guest->setGroup(copy);
+                    }
                 }
+                copy->setGuests(std::move(mapped));
+                copy->carryRevision(*group);
+                if (filteredGroups.contains(group))
+                    m_groupFilter.append(copy);
             }
-            copy->setGuests(std::move(mapped));
-            copy->carryRevision(*group);
-            if (filteredGroups.contains(group))
-                m_groupFilter.append(copy);
-        }
-
-        m_tables.reserve(other.m_tables.size());
-        m_seatScoreVectors.reserve(other.m_tables.size());
-        m_tableScores.reserve(other.m_tables.size());
-        const qsizetype tableCount = other.m_tables.size();
-        for (qsizetype i = 0; i < tableCount; ++i) {
-            readAhead(other.m_tables, i, 4);
-            MNTable *table = other.m_tables.at(i);
-            auto *copy = new MNTable(*table);
-            const int seats = table->seatCount();
-            for (int seat = 0; seat < seats; ++seat) {
-                if (MNGuest *guest = mapGuest(table->guest(seat)))
-                    copy->setGuest(guest, seat);
+        };
+        const auto copyTables = [&] {
+            m_tables.reserve(tableCount);
+            m_seatScoreVectors.reserve(tableCount);
+            m_tableScores.reserve(tableCount);
+            for (qsizetype i = 0; i < tableCount; ++i) {
+                readAhead(other.m_tables, i, 4);
+                MNTable *table = other.m_tables.at(i);
+                auto *copy = new MNTable(*table);
+                const int seats = table->seatCount();
+                for (int seat = 0; seat < seats; ++seat) {
+                    if (MNGuest *guest = mapGuest(table->guest(seat)))
+                        copy->setGuest(guest, seat);
+                }
+                copy->carryRevision(*table);
+                m_seatScoreVectors.emplace(copy, other.m_seatScoreVectors.value(table));
+                m_tableScores.emplace(copy, other.m_tableScores.value(table, 0));
+                m_tables.append(copy);
             }
-            copy->carryRevision(*table);
-            m_seatScoreVectors.emplace(copy, other.m_seatScoreVectors.value(table));
-            m_tableScores.emplace(copy, other.m_tableScores.value(table, 0));
-            m_tables.append(copy);
-        }
+        };
+        MNRunAtOnce::run(large, copyTables, linkGroups);
 
         for (const MNShape *shape : other.m_shapes)
             m_shapes.append(new MNShape(*shape));

@@ -6,9 +6,9 @@
 // ones are pruned, guests, groups and pictures referred to by their position.
 // What the writer leaves out (the path, the mark, scores and caches), the
 // plan's identity and web export code (they follow the plan, not its
-// history: an undo keeps them) and the view state are not compared. Guests
-// and groups of one revision, and proximity tables of one revision over
-// guests of the same lineage, hold the same values and are passed by (every
+// history: an undo keeps them) and the view state are not compared. Guests,
+// groups and tables of one revision, and proximity tables of one revision
+// over guests of the same lineage, hold the same values and are passed by (every
 // command's end compares the live plan with its copy). tst_samecontent holds
 // it to the writer: each value of written plans changed, read back and
 // written again.
@@ -16,6 +16,7 @@
 #include "mnstationerydocument.h"
 
 #include "mnaddressindex.h"
+#include "mnrunatonce.h"
 #include "mnfiles.h"
 #include "mnfloorplanobjects.h"
 #include "mngroup.h"
@@ -33,6 +34,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 #include <vector>
 
@@ -354,6 +356,42 @@ inline bool sameValueText(const QVariant &a, const QVariant &b)
     return a.toString() == b.toString();
 }
 
+// A guest as the writer writes it: its links to the other lists by
+// position, and its own values unless both are of one revision.
+bool sameGuestValues(const MNGuest &a, const MNGuest &b, const PrunedStore &picturesA,
+                     const PrunedStore &picturesB, const MNAddressIndex &groupsA,
+                     const MNAddressIndex &groupsB)
+{
+    // Its links to the other lists are compared whatever its revision.
+    if (picturesA.position(a.picture()) != picturesB.position(b.picture())
+        || groupsA.position(a.group()) != groupsB.position(b.group()))
+        return false;
+    if (a.revision() == b.revision())
+        return true;
+    if (a.isAnon() != b.isAnon() || a.gender() != b.gender() || a.age() != b.age()
+        || a.isLocked() != b.isLocked() || a.isVip() != b.isVip() || a.rsvp() != b.rsvp()
+        || !sameText(a.id(), b.id()) || !sameText(a.firstName(), b.firstName())
+        || !sameText(a.lastName(false), b.lastName(false))
+        || (!a.isAnon() && !sameText(a.displayName(), b.displayName()))
+        || !sameText(a.title(), b.title()) || !sameText(a.suffix(), b.suffix())
+        || !sameText(a.meal(), b.meal()) || !sameText(a.notes(), b.notes())
+        || !sameText(a.special(), b.special()) || !(a.contact() == b.contact()))
+        return false;
+    // An anonymous guest is written by the settings' pattern over its
+    // group's name, which the groups compare: the pattern is not read here,
+    // where a second thread may be comparing.
+    // The member's place in its group is compared with the groups.
+    const QList<QVariant> valuesA = MNCustomValueSlots::of(a);
+    const QList<QVariant> valuesB = MNCustomValueSlots::of(b);
+    if (valuesA.size() != valuesB.size())
+        return false;
+    for (qsizetype k = 0; k < valuesA.size(); ++k) {
+        if (!sameValueText(valuesA.at(k), valuesB.at(k)))
+            return false;
+    }
+    return true;
+}
+
 // The written order of a selection: by position in the list, each once.
 std::vector<int> selectionPositions(const QList<void *> &selection, const MNAddressIndex &index)
 {
@@ -527,36 +565,34 @@ bool MNDocument::sameContent(const MNDocument &otherPlan) const
     // Guests of the same lineage place by place (one plan copied from the
     // other, no guest added, taken out or moved since) stand for each other:
     // a reference to a guest is compared by lineage, no position looked up.
-    bool guestsStandForEachOther = true;
-    for (qsizetype i = 0; i < m_guests.size(); ++i) {
-        const MNGuest &a = *m_guests.at(i);
-        const MNGuest &b = *other.m_guests.at(i);
-        guestsStandForEachOther = guestsStandForEachOther && a.lineage() == b.lineage();
-        // Its links to the other lists are compared whatever its revision.
-        if (guestPicturesHere.position(a.picture()) != guestPicturesThere.position(b.picture())
-            || groupsHere.position(a.group()) != groupsThere.position(b.group()))
-            return false;
-        if (a.revision() == b.revision())
-            continue;
-        if (a.isAnon() != b.isAnon() || a.gender() != b.gender() || a.age() != b.age()
-            || a.isLocked() != b.isLocked() || a.isVip() != b.isVip() || a.rsvp() != b.rsvp()
-            || !sameText(a.id(), b.id()) || !sameText(a.firstName(), b.firstName())
-            || !sameText(a.lastName(false), b.lastName(false))
-            || !sameText(a.displayName(), b.displayName()) || !sameText(a.title(), b.title())
-            || !sameText(a.suffix(), b.suffix()) || !sameText(a.meal(), b.meal())
-            || !sameText(a.notes(), b.notes()) || !sameText(a.special(), b.special())
-            || !(a.contact() == b.contact()))
-            return false;
-        // The member's place in its group is compared with the groups.
-        const QList<QVariant> valuesA = MNCustomValueSlots::of(a);
-        const QList<QVariant> valuesB = MNCustomValueSlots::of(b);
-        if (valuesA.size() != valuesB.size())
-            return false;
-        for (qsizetype k = 0; k < valuesA.size(); ++k) {
-            if (!sameValueText(valuesA.at(k), valuesB.at(k)))
-                return false;
+    // Guests are compared in two halves at once on a large plan; a half
+    // that finds a difference stops the other.
+    std::atomic<bool> differs { false };
+    const auto compareGuests = [&](qsizetype from, qsizetype to, bool &standFor) {
+        standFor = true;
+        for (qsizetype i = from; i < to; ++i) {
+            if (differs.load(std::memory_order_relaxed))
+                return;
+            const MNGuest &a = *m_guests.at(i);
+            const MNGuest &b = *other.m_guests.at(i);
+            standFor = standFor && a.lineage() == b.lineage();
+            if (!sameGuestValues(a, b, guestPicturesHere, guestPicturesThere, groupsHere,
+                                 groupsThere)) {
+                differs.store(true, std::memory_order_relaxed);
+                return;
+            }
         }
-    }
+    };
+    const qsizetype guestCount = m_guests.size();
+    bool firstHalfStands = true;
+    bool secondHalfStands = true;
+    MNRunAtOnce::run(
+            guestCount >= MNRunAtOnce::kLargeFrom,
+            [&] { compareGuests(0, guestCount / 2, firstHalfStands); },
+            [&] { compareGuests(guestCount / 2, guestCount, secondHalfStands); });
+    if (differs.load())
+        return false;
+    const bool guestsStandForEachOther = firstHalfStands && secondHalfStands;
 
     std::optional<MNAddressIndex> guestsHere;
     std::optional<MNAddressIndex> guestsThere;
@@ -598,7 +634,11 @@ bool MNDocument::sameContent(const MNDocument &otherPlan) const
     for (qsizetype i = 0; i < m_tables.size(); ++i) {
         const MNTable &a = *m_tables.at(i);
         const MNTable &b = *other.m_tables.at(i);
-        if (!sameTable(fills, a, m_chairSize, b, other.m_chairSize))
+        // A table of one revision holds the same values; what else its
+        // written form follows is the chair size, and the texture store its
+        // fill is written by, compared last.
+        const bool sameOwnValues = a.revision() == b.revision() && m_chairSize == other.m_chairSize;
+        if (!sameOwnValues && !sameTable(fills, a, m_chairSize, b, other.m_chairSize))
             return false;
         // As with groups: the revision covers who sits where.
         if (a.revision() == b.revision() && guestsStandForEachOther)

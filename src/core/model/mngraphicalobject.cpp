@@ -24,6 +24,7 @@ QPointF MNGraphicalObject::position() const
 void MNGraphicalObject::setPosition(const QPointF &position)
 {
     m_position = position;
+    touch();
 }
 
 double MNGraphicalObject::z() const
@@ -34,6 +35,7 @@ double MNGraphicalObject::z() const
 void MNGraphicalObject::setZ(double z)
 {
     m_z = z;
+    touch();
 }
 
 int MNGraphicalObject::angle() const
@@ -44,4 +46,5 @@ int MNGraphicalObject::angle() const
 void MNGraphicalObject::setAngle(int angle)
 {
     m_angle = angle;
+    touch();
 }

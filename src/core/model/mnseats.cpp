@@ -558,6 +558,7 @@ int MNTable::wrapSeatIndex(int index) const
 
 void MNTable::changeSideCount(int seat, int delta)
 {
+    touch();
     if (hasSections()) {
         const int index = sectionOfSeat(seat);
         const MNSection &section = m_sections.at(index);

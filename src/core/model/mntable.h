@@ -123,7 +123,11 @@ public:
     ~MNTable() override;
 
     QString name() const override { return m_name; }
-    void setName(const QString &name) { m_name = name; }
+    void setName(const QString &name)
+    {
+        m_name = name;
+        touch();
+    }
 
     int shape() const { return m_shape; }
     int seatsAcross() const { return m_seatsAcross; }
@@ -148,27 +152,108 @@ public:
     int end2Curve() const { return m_end2Curve; }
 
     // These store one value and leave the seat list alone; whoever calls them
-    // keeps the counts and the seats in step.
-    void setShape(int shape) { m_shape = shape; }
-    void setSeatsAcross(int count) { m_seatsAcross = count; }
-    void setSeatsDown(int count) { m_seatsDown = count; }
-    void setSeatsAcross2(int count) { m_seatsAcross2 = count; }
-    void setSeatsDown2(int count) { m_seatsDown2 = count; }
-    void setSections(const QList<MNSection> &sections) { m_sections = sections; }
-    void clearSections() { m_sections.clear(); }
-    void setAutoSize(bool autoSize) { m_autoSize = autoSize; }
-    void setVipTable(bool vip) { m_vipTable = vip; }
-    void setSizeAcross(double size) { m_sizeAcross = size; }
-    void setSizeDown(double size) { m_sizeDown = size; }
-    void setGradient(const MNGradient &colour) { m_colour = colour; }
-    void setUsesCustomSeatNumbers(bool uses) { m_usesCustomSeatNumbers = uses; }
-    void setCustomSeatNumbers(const QStringList &labels) { m_customSeatNumbers = labels; }
-    void setSeatsNumberedClockwise(bool clockwise) { m_seatsNumberedClockwise = clockwise; }
-    void setSeatsNumberedFrom(int from) { m_seatsNumberedFrom = from; }
-    void setNumberSeatsBySection(bool bySection) { m_numberSeatsBySection = bySection; }
-    void setSpaceSeatsEvenly(bool evenly) { m_spaceSeatsEvenly = evenly; }
-    void setEnd1Curve(int degrees) { m_end1Curve = degrees; }
-    void setEnd2Curve(int degrees) { m_end2Curve = degrees; }
+    // keeps the counts and the seats in step. Each gives the table a new
+    // revision.
+    void setShape(int shape)
+    {
+        m_shape = shape;
+        touch();
+    }
+    void setSeatsAcross(int count)
+    {
+        m_seatsAcross = count;
+        touch();
+    }
+    void setSeatsDown(int count)
+    {
+        m_seatsDown = count;
+        touch();
+    }
+    void setSeatsAcross2(int count)
+    {
+        m_seatsAcross2 = count;
+        touch();
+    }
+    void setSeatsDown2(int count)
+    {
+        m_seatsDown2 = count;
+        touch();
+    }
+    void setSections(const QList<MNSection> &sections)
+    {
+        m_sections = sections;
+        touch();
+    }
+    void clearSections()
+    {
+        m_sections.clear();
+        touch();
+    }
+    void setAutoSize(bool autoSize)
+    {
+        m_autoSize = autoSize;
+        touch();
+    }
+    void setVipTable(bool vip)
+    {
+        m_vipTable = vip;
+        touch();
+    }
+    void setSizeAcross(double size)
+    {
+        m_sizeAcross = size;
+        touch();
+    }
+    void setSizeDown(double size)
+    {
+        m_sizeDown = size;
+        touch();
+    }
+    void setGradient(const MNGradient &colour)
+    {
+        m_colour = colour;
+        touch();
+    }
+    void setUsesCustomSeatNumbers(bool uses)
+    {
+        m_usesCustomSeatNumbers = uses;
+        touch();
+    }
+    void setCustomSeatNumbers(const QStringList &labels)
+    {
+        m_customSeatNumbers = labels;
+        touch();
+    }
+    void setSeatsNumberedClockwise(bool clockwise)
+    {
+        m_seatsNumberedClockwise = clockwise;
+        touch();
+    }
+    void setSeatsNumberedFrom(int from)
+    {
+        m_seatsNumberedFrom = from;
+        touch();
+    }
+    void setNumberSeatsBySection(bool bySection)
+    {
+        m_numberSeatsBySection = bySection;
+        touch();
+    }
+    void setSpaceSeatsEvenly(bool evenly)
+    {
+        m_spaceSeatsEvenly = evenly;
+        touch();
+    }
+    void setEnd1Curve(int degrees)
+    {
+        m_end1Curve = degrees;
+        touch();
+    }
+    void setEnd2Curve(int degrees)
+    {
+        m_end2Curve = degrees;
+        touch();
+    }
 
     // Seats and guests
 

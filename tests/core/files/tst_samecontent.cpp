@@ -6,6 +6,7 @@
 #include "mnplanwriter.h"
 
 #include "mndocument.h"
+#include "mngradient.h"
 #include "mngroup.h"
 #include "mnguest.h"
 #include "mntable.h"
@@ -352,6 +353,18 @@ void tst_SameContent::copyChangedAgreesWithTheWriter_data()
     QTest::newRow("member moved to another group") << QStringLiteral("regroup");
     QTest::newRow("members of a group reordered") << QStringLiteral("reorder");
     QTest::newRow("guest moved and moved back") << QStringLiteral("back");
+    // A table's own values, set on the copy: each is a change, but one set
+    // back to what it was.
+    QTest::newRow("table renamed") << QStringLiteral("table name");
+    QTest::newRow("table moved") << QStringLiteral("table position");
+    QTest::newRow("table turned") << QStringLiteral("table angle");
+    QTest::newRow("table brought forward") << QStringLiteral("table z");
+    QTest::newRow("table filled in another colour") << QStringLiteral("table fill");
+    QTest::newRow("table's seats numbered from 5") << QStringLiteral("table numbering");
+    QTest::newRow("table given a fixed size") << QStringLiteral("table size");
+    QTest::newRow("seat added to a table") << QStringLiteral("table seat");
+    QTest::newRow("table renamed and named back") << QStringLiteral("table name back");
+    QTest::newRow("chairs made larger") << QStringLiteral("chair size");
 }
 
 void tst_SameContent::copyChangedAgreesWithTheWriter()
@@ -421,8 +434,35 @@ void tst_SameContent::copyChangedAgreesWithTheWriter()
         }
     }
 
+    MNTable *table = copy.tables().first();
+    if (change == QLatin1String("table name")) {
+        table->setName(table->name() + QStringLiteral(" East"));
+    } else if (change == QLatin1String("table name back")) {
+        const QString name = table->name();
+        table->setName(name + QStringLiteral(" East"));
+        table->setName(name);
+    } else if (change == QLatin1String("table position")) {
+        table->setPosition(table->position() + QPointF(0.5, 0.25));
+    } else if (change == QLatin1String("table angle")) {
+        table->setAngle((table->angle() + 45) % 360);
+    } else if (change == QLatin1String("table z")) {
+        table->setZ(table->z() + 7);
+    } else if (change == QLatin1String("table fill")) {
+        table->setGradient(MNGradient(QColor(12, 34, 56)));
+    } else if (change == QLatin1String("table numbering")) {
+        table->setSeatsNumberedFrom(table->seatsNumberedFrom() + 4);
+    } else if (change == QLatin1String("table size")) {
+        table->setAutoSize(!table->isAutoSize());
+        table->setSizeAcross(table->sizeAcross(copy.chairSize()) + 1.25);
+    } else if (change == QLatin1String("table seat")) {
+        QVERIFY(table->insertSeat(0));
+    } else if (change == QLatin1String("chair size")) {
+        copy.setChairSize(copy.chairSize() * 1.5);
+    }
+
     const bool writtenDiffers = contentText(copy) != contentText(*original);
-    QCOMPARE(writtenDiffers, change != QLatin1String("nothing") && change != QLatin1String("back"));
+    QCOMPARE(writtenDiffers, change != QLatin1String("nothing") && change != QLatin1String("back")
+                     && change != QLatin1String("table name back"));
     QCOMPARE(!copy.sameContent(*original), writtenDiffers);
     QCOMPARE(!original->sameContent(copy), writtenDiffers);
 }
