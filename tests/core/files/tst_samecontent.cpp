@@ -11,6 +11,7 @@
 #include "mnguest.h"
 #include "mntable.h"
 #include "mnplanfixture.h"
+#include "mnplangenerator.h"
 #include "mntestsupport.h"
 #include "mnviewsettings.h"
 #include "mntestmain.h"
@@ -276,6 +277,8 @@ private slots:
     void agreesWithTheWriter();
     void copyChangedAgreesWithTheWriter_data();
     void copyChangedAgreesWithTheWriter();
+    void largeCopyAgreesWithTheWriter_data();
+    void largeCopyAgreesWithTheWriter();
 
 private:
     std::unique_ptr<MNTestSettings> m_settings;
@@ -465,6 +468,71 @@ void tst_SameContent::copyChangedAgreesWithTheWriter()
                      && change != QLatin1String("table name back"));
     QCOMPARE(!copy.sameContent(*original), writtenDiffers);
     QCOMPARE(!original->sameContent(copy), writtenDiffers);
+}
+
+void tst_SameContent::largeCopyAgreesWithTheWriter_data()
+{
+    // A plan this large is copied and compared in two halves at once: a
+    // change in either half, or in the links made after, must tell.
+    QTest::addColumn<QString>("change");
+    QTest::newRow("nothing") << QStringLiteral("nothing");
+    QTest::newRow("first guest's notes") << QStringLiteral("first notes");
+    QTest::newRow("last guest's notes") << QStringLiteral("last notes");
+    QTest::newRow("last group renamed") << QStringLiteral("last group");
+    QTest::newRow("last guest unseated") << QStringLiteral("unseat");
+}
+
+void tst_SameContent::largeCopyAgreesWithTheWriter()
+{
+    QFETCH(QString, change);
+    MNDocument original;
+    MNPlanGeneratorOptions options;
+    options.guestCount = 2600;
+    options.pictureCount = 6;
+    buildGeneratedPlan(original, options);
+    const QList<MNGuest *> &guests = original.guests();
+    original.setGuestFilter({ guests.at(2500), guests.at(3), guests.at(1700) });
+    original.setGroupFilter({ original.groups().last(), original.groups().first() });
+
+    MNDocument copy(original);
+    // Every link of the copy is to its own elements, as its source's are.
+    QCOMPARE(copy.guests().size(), guests.size());
+    for (qsizetype i = 0; i < guests.size(); ++i) {
+        const MNGuest *here = copy.guests().at(i);
+        const MNGuest *there = guests.at(i);
+        QCOMPARE(copy.groups().indexOf(here->group()), original.groups().indexOf(there->group()));
+        QCOMPARE(copy.tables().indexOf(here->table()), original.tables().indexOf(there->table()));
+        QVERIFY(!here->group() || here->group()->guests().contains(here));
+        QCOMPARE(bool(here->picture()), bool(there->picture()));
+    }
+    QList<int> filtered;
+    for (const MNGuest *guest : copy.guestFilter())
+        filtered << int(copy.guests().indexOf(guest));
+    // A selection is a set.
+    std::sort(filtered.begin(), filtered.end());
+    QCOMPARE(filtered, QList<int>({ 3, 1700, 2500 }));
+
+    if (change == QLatin1String("first notes")) {
+        copy.setGuestNotes(copy.guests().first(), QStringLiteral("Changed"));
+    } else if (change == QLatin1String("last notes")) {
+        copy.setGuestNotes(copy.guests().last(), QStringLiteral("Changed"));
+    } else if (change == QLatin1String("last group")) {
+        MNGroup *group = copy.groups().last();
+        group->setName(group->name() + QStringLiteral(" East"));
+    } else if (change == QLatin1String("unseat")) {
+        MNGuest *seated = nullptr;
+        for (MNGuest *guest : copy.guests()) {
+            if (guest->table())
+                seated = guest;
+        }
+        QVERIFY(seated);
+        copy.unassignGuest(seated, false, false);
+    }
+
+    const bool writtenDiffers = contentText(copy) != contentText(original);
+    QCOMPARE(writtenDiffers, change != QLatin1String("nothing"));
+    QCOMPARE(!copy.sameContent(original), writtenDiffers);
+    QCOMPARE(!original.sameContent(copy), writtenDiffers);
 }
 
 MN_TEST_MAIN(tst_SameContent)
