@@ -22,7 +22,9 @@ void run(bool large, const Here &here, const There &there)
 {
     std::thread second;
     std::exception_ptr failedThere;
-    if (large && std::thread::hardware_concurrency() > 1) {
+    // Asked once: the answer is read from the system each time.
+    static const bool severalCores = std::thread::hardware_concurrency() > 1;
+    if (large && severalCores) {
         try {
             second = std::thread([&] {
                 try {
