@@ -123,11 +123,7 @@ public:
     ~MNTable() override;
 
     QString name() const override { return m_name; }
-    void setName(const QString &name)
-    {
-        m_name = name;
-        touch();
-    }
+    void setName(const QString &name) { setOwn(m_name, name); }
 
     int shape() const { return m_shape; }
     int seatsAcross() const { return m_seatsAcross; }
@@ -154,106 +150,30 @@ public:
     // These store one value and leave the seat list alone; whoever calls them
     // keeps the counts and the seats in step. Each gives the table a new
     // revision.
-    void setShape(int shape)
-    {
-        m_shape = shape;
-        touch();
-    }
-    void setSeatsAcross(int count)
-    {
-        m_seatsAcross = count;
-        touch();
-    }
-    void setSeatsDown(int count)
-    {
-        m_seatsDown = count;
-        touch();
-    }
-    void setSeatsAcross2(int count)
-    {
-        m_seatsAcross2 = count;
-        touch();
-    }
-    void setSeatsDown2(int count)
-    {
-        m_seatsDown2 = count;
-        touch();
-    }
-    void setSections(const QList<MNSection> &sections)
-    {
-        m_sections = sections;
-        touch();
-    }
+    void setShape(int shape) { setOwn(m_shape, shape); }
+    void setSeatsAcross(int count) { setOwn(m_seatsAcross, count); }
+    void setSeatsDown(int count) { setOwn(m_seatsDown, count); }
+    void setSeatsAcross2(int count) { setOwn(m_seatsAcross2, count); }
+    void setSeatsDown2(int count) { setOwn(m_seatsDown2, count); }
+    void setSections(const QList<MNSection> &sections) { setOwn(m_sections, sections); }
     void clearSections()
     {
         m_sections.clear();
         touch();
     }
-    void setAutoSize(bool autoSize)
-    {
-        m_autoSize = autoSize;
-        touch();
-    }
-    void setVipTable(bool vip)
-    {
-        m_vipTable = vip;
-        touch();
-    }
-    void setSizeAcross(double size)
-    {
-        m_sizeAcross = size;
-        touch();
-    }
-    void setSizeDown(double size)
-    {
-        m_sizeDown = size;
-        touch();
-    }
-    void setGradient(const MNGradient &colour)
-    {
-        m_colour = colour;
-        touch();
-    }
-    void setUsesCustomSeatNumbers(bool uses)
-    {
-        m_usesCustomSeatNumbers = uses;
-        touch();
-    }
-    void setCustomSeatNumbers(const QStringList &labels)
-    {
-        m_customSeatNumbers = labels;
-        touch();
-    }
-    void setSeatsNumberedClockwise(bool clockwise)
-    {
-        m_seatsNumberedClockwise = clockwise;
-        touch();
-    }
-    void setSeatsNumberedFrom(int from)
-    {
-        m_seatsNumberedFrom = from;
-        touch();
-    }
-    void setNumberSeatsBySection(bool bySection)
-    {
-        m_numberSeatsBySection = bySection;
-        touch();
-    }
-    void setSpaceSeatsEvenly(bool evenly)
-    {
-        m_spaceSeatsEvenly = evenly;
-        touch();
-    }
-    void setEnd1Curve(int degrees)
-    {
-        m_end1Curve = degrees;
-        touch();
-    }
-    void setEnd2Curve(int degrees)
-    {
-        m_end2Curve = degrees;
-        touch();
-    }
+    void setAutoSize(bool autoSize) { setOwn(m_autoSize, autoSize); }
+    void setVipTable(bool vip) { setOwn(m_vipTable, vip); }
+    void setSizeAcross(double size) { setOwn(m_sizeAcross, size); }
+    void setSizeDown(double size) { setOwn(m_sizeDown, size); }
+    void setGradient(const MNGradient &colour) { setOwn(m_colour, colour); }
+    void setUsesCustomSeatNumbers(bool uses) { setOwn(m_usesCustomSeatNumbers, uses); }
+    void setCustomSeatNumbers(const QStringList &labels) { setOwn(m_customSeatNumbers, labels); }
+    void setSeatsNumberedClockwise(bool clockwise) { setOwn(m_seatsNumberedClockwise, clockwise); }
+    void setSeatsNumberedFrom(int from) { setOwn(m_seatsNumberedFrom, from); }
+    void setNumberSeatsBySection(bool bySection) { setOwn(m_numberSeatsBySection, bySection); }
+    void setSpaceSeatsEvenly(bool evenly) { setOwn(m_spaceSeatsEvenly, evenly); }
+    void setEnd1Curve(int degrees) { setOwn(m_end1Curve, degrees); }
+    void setEnd2Curve(int degrees) { setOwn(m_end2Curve, degrees); }
 
     // Seats and guests
 
@@ -374,6 +294,13 @@ public:
     bool deleteSeat(int seat);
 
 private:
+    // One of the table's own values, stored under a new revision.
+    template<typename Member, typename Value>
+    void setOwn(Member &member, const Value &value)
+    {
+        member = value;
+        touch();
+    }
     // Small enough to live on the stack for every usual table.
     using SideList = QVarLengthArray<int, 32>;
     void sides(SideList &counts) const;
