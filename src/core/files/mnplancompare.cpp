@@ -368,6 +368,9 @@ bool sameGuestValues(const MNGuest &a, const MNGuest &b, const PrunedStore &pict
         return false;
     if (a.revision() == b.revision())
         return true;
+    // An anonymous guest is written by the settings' pattern over its
+    // group's name, which the groups compare: the pattern is not read here,
+    // where a second thread may be comparing.
     if (a.isAnon() != b.isAnon() || a.gender() != b.gender() || a.age() != b.age()
         || a.isLocked() != b.isLocked() || a.isVip() != b.isVip() || a.rsvp() != b.rsvp()
         || !sameText(a.id(), b.id()) || !sameText(a.firstName(), b.firstName())
@@ -377,9 +380,6 @@ bool sameGuestValues(const MNGuest &a, const MNGuest &b, const PrunedStore &pict
         || !sameText(a.meal(), b.meal()) || !sameText(a.notes(), b.notes())
         || !sameText(a.special(), b.special()) || !(a.contact() == b.contact()))
         return false;
-    // An anonymous guest is written by the settings' pattern over its
-    // group's name, which the groups compare: the pattern is not read here,
-    // where a second thread may be comparing.
     // The member's place in its group is compared with the groups.
     const QList<QVariant> valuesA = MNCustomValueSlots::of(a);
     const QList<QVariant> valuesB = MNCustomValueSlots::of(b);
