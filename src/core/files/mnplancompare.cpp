@@ -637,11 +637,12 @@ bool MNDocument::sameContent(const MNDocument &otherPlan) const
         // A table of one revision holds the same values; what else its
         // written form follows is the chair size, and the texture store its
         // fill is written by, compared last.
-        const bool sameOwnValues = a.revision() == b.revision() && m_chairSize == other.m_chairSize;
-        if (!sameOwnValues && !sameTable(fills, a, m_chairSize, b, other.m_chairSize))
+        const bool sameRevision = a.revision() == b.revision();
+        if (!(sameRevision && m_chairSize == other.m_chairSize)
+            && !sameTable(fills, a, m_chairSize, b, other.m_chairSize))
             return false;
         // As with groups: the revision covers who sits where.
-        if (a.revision() == b.revision() && guestsStandForEachOther)
+        if (sameRevision && guestsStandForEachOther)
             continue;
         for (int seat = 0; seat < a.seatCount(); ++seat) {
             if (!sameGuest(a.guest(seat), b.guest(seat)))

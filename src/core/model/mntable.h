@@ -156,11 +156,7 @@ public:
     void setSeatsAcross2(int count) { setOwn(m_seatsAcross2, count); }
     void setSeatsDown2(int count) { setOwn(m_seatsDown2, count); }
     void setSections(const QList<MNSection> &sections) { setOwn(m_sections, sections); }
-    void clearSections()
-    {
-        m_sections.clear();
-        touch();
-    }
+    void clearSections() { setOwn(m_sections, QList<MNSection>()); }
     void setAutoSize(bool autoSize) { setOwn(m_autoSize, autoSize); }
     void setVipTable(bool vip) { setOwn(m_vipTable, vip); }
     void setSizeAcross(double size) { setOwn(m_sizeAcross, size); }
