@@ -559,6 +559,30 @@ bool MNDocument::sameContent(const MNDocument &otherPlan) const
     if (!sameStores(imagesHere, imagesThere) || !sameStores(guestPicturesHere, guestPicturesThere))
         return false;
 
+    // A command that seats or unseats changes a table or two: those are
+    // looked at first, so that such a change is found without going through
+    // every guest. Only a difference found for certain ends the compare
+    // here; everything is compared in full below.
+    const auto listedGuest = [](const MNDocument &plan, const MNGuest *guest) {
+        return guest && plan.m_guests.contains(guest);
+    };
+    for (qsizetype i = 0; i < m_tables.size(); ++i) {
+        const MNTable &a = *m_tables.at(i);
+        const MNTable &b = *other.m_tables.at(i);
+        if (a.revision() == b.revision())
+            continue;
+        if (!sameTable(fills, a, m_chairSize, b, other.m_chairSize))
+            return false;
+        for (int seat = 0; seat < a.seatCount(); ++seat) {
+            const MNGuest *here = a.guest(seat);
+            const MNGuest *there = b.guest(seat);
+            // A seat taken in one plan and empty in the other.
+            if (!here != !there
+                && (here ? listedGuest(*this, here) : listedGuest(other, there)))
+                return false;
+        }
+    }
+
     // Guests, groups by position.
     const MNAddressIndex groupsHere(m_groups, 0);
     const MNAddressIndex groupsThere(other.m_groups, 1);

@@ -309,9 +309,10 @@ void MNUndoStack::viewStateChanged()
 
 void MNUndoStack::deriveMark()
 {
-    const QByteArray view = m_viewSource ? m_viewSource() : QByteArray();
-    m_live->setNeedsSaving(m_settledDiffers || view != m_savedView
-                           || m_live->webExportCode() != m_savedWebCode);
+    // The view state is written only when the content alone leaves the
+    // answer open: writing it costs as much as a large plan's compare.
+    m_live->setNeedsSaving(m_settledDiffers || m_live->webExportCode() != m_savedWebCode
+                           || (m_viewSource ? m_viewSource() : QByteArray()) != m_savedView);
 }
 
 void MNUndoStack::markSaved()
