@@ -49,17 +49,24 @@ QString planFile(int guestCount)
                          });
 }
 
-// The guests list in front and active, with the guests given selected.
-MNGuestsListView *selectInGuestsList(MNMainWinImpl &window, const QList<MNGuest *> &guests)
+// The guests list in front and active, with the guests given selected, or
+// every row with all (selected row by row, a large plan's set-up took
+// minutes a round).
+MNGuestsListView *selectInGuestsList(MNMainWinImpl &window, const QList<MNGuest *> &guests,
+                                     bool all = false)
 {
     MNLeftTab *left = window.getLeftPane();
     left->setCurrentPage(left->getGuestsPane());
     auto *list = static_cast<MNGuestsListView *>(left->getGuestsView());
     QCoreApplication::processEvents();
     list->clearSelection();
-    for (MNGuest *guest : guests) {
-        if (QTreeWidgetItem *row = list->findGuestItem(guest))
-            row->setSelected(true);
+    if (all) {
+        list->selectAll();
+    } else {
+        for (MNGuest *guest : guests) {
+            if (QTreeWidgetItem *row = list->findGuestItem(guest))
+                row->setSelected(true);
+        }
     }
     list->setFocus();
     QCoreApplication::processEvents();
@@ -80,16 +87,13 @@ void commandEnd(benchmark::State &state)
     bool stepped = true;
     for (auto _ : state) {
         QList<MNGuest *> chosen;
-        if (kind == 2) {
-            for (MNGuest *guest : plan->guests()) {
-                if (guest->table())
-                    chosen.append(guest);
-            }
-        } else if (MNGuest *guest = lastSeatedGuest(*plan)) {
-            chosen.append(guest);
+        if (kind != 2) {
+            if (MNGuest *guest = lastSeatedGuest(*plan))
+                chosen.append(guest);
         }
+        // Every guest selected: the seated ones are unassigned.
         if (kind != 1)
-            selectInGuestsList(window, chosen);
+            selectInGuestsList(window, chosen, kind == 2);
         const int stepsBefore = history->count();
         history->beginCommand();
         if (kind == 1) {

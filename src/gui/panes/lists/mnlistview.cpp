@@ -12,9 +12,11 @@
 #include <QDragMoveEvent>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QMouseEvent>
+#include <QSet>
 #include <QPainter>
 #include <QToolTip>
 #include <QTreeWidgetItemIterator>
@@ -356,8 +358,27 @@ void MNListView::selectByIds(const MNSelectionIds &ids)
     if (current)
         setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
     clearSelection();
+    const bool severalRows = selectionMode() == QAbstractItemView::MultiSelection
+            || selectionMode() == QAbstractItemView::ExtendedSelection;
+    // Rows selected one by one merge into the selection one by one, which
+    // grows with the square of their number (every row of a large list
+    // selected, then Undo); several rows are selected at once.
+    QItemSelection rows;
+    QSet<const QTreeWidgetItem *> taken;
     for (const MNSelectionIds::Entry &entry : ids.entries) {
-        if (QTreeWidgetItem *row = rowOfIdentity(entry, elements))
+        QTreeWidgetItem *row = rowOfIdentity(entry, elements);
+        if (!row)
+            continue;
+        if (!severalRows) {
             row->setSelected(true);
+            continue;
+        }
+        if (taken.contains(row))
+            continue;
+        taken.insert(row);
+        const QModelIndex at = indexFromItem(row);
+        rows.select(at, at);
     }
+    if (!rows.isEmpty())
+        selectionModel()->select(rows, QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
