@@ -16,10 +16,13 @@
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QMouseEvent>
-#include <QSet>
 #include <QPainter>
 #include <QToolTip>
 #include <QTreeWidgetItemIterator>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 MNListView::MNListView(QWidget *parent, MNDocument *document)
     : QTreeWidget(parent), MNView(document)
@@ -360,11 +363,12 @@ void MNListView::selectByIds(const MNSelectionIds &ids)
     clearSelection();
     const bool severalRows = selectionMode() == QAbstractItemView::MultiSelection
             || selectionMode() == QAbstractItemView::ExtendedSelection;
-    // Rows selected one by one merge into the selection one by one, which
-    // grows with the square of their number (every row of a large list
-    // selected, then Undo); several rows are selected at once.
-    QItemSelection rows;
-    QSet<const QTreeWidgetItem *> taken;
+    // Several rows are selected at once, runs of neighbouring rows as one
+    // range: rows selected one by one merge into the selection one by one,
+    // and a selection of a range per row makes every paint of the header
+    // ask each range about each row (every row of a large list selected,
+    // then Undo, took minutes).
+    std::vector<std::pair<QModelIndex, int>> rows;
     for (const MNSelectionIds::Entry &entry : ids.entries) {
         QTreeWidgetItem *row = rowOfIdentity(entry, elements);
         if (!row)
@@ -373,12 +377,23 @@ void MNListView::selectByIds(const MNSelectionIds &ids)
             row->setSelected(true);
             continue;
         }
-        if (taken.contains(row))
-            continue;
-        taken.insert(row);
         const QModelIndex at = indexFromItem(row);
-        rows.select(at, at);
+        rows.emplace_back(at.parent(), at.row());
     }
-    if (!rows.isEmpty())
-        selectionModel()->select(rows, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    QItemSelection selection;
+    for (size_t first = 0; first < rows.size();) {
+        size_t last = first;
+        while (last + 1 < rows.size() && rows[last + 1].first == rows[first].first
+               && rows[last + 1].second == rows[last].second + 1)
+            ++last;
+        const QModelIndex &parent = rows[first].first;
+        selection.select(model()->index(rows[first].second, 0, parent),
+                         model()->index(rows[last].second, 0, parent));
+        first = last + 1;
+    }
+    if (!selection.isEmpty())
+        selectionModel()->select(selection,
+                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
