@@ -660,9 +660,10 @@ bool MNDocument::sameContent(const MNDocument &otherPlan) const
         const MNTable &b = *other.m_tables.at(i);
         // A table of one revision holds the same values; what else its
         // written form follows is the chair size, and the texture store its
-        // fill is written by, compared last.
+        // fill is written by, compared last. Tables of another revision had
+        // their values compared above.
         const bool sameRevision = a.revision() == b.revision();
-        if (!(sameRevision && m_chairSize == other.m_chairSize)
+        if (sameRevision && m_chairSize != other.m_chairSize
             && !sameTable(fills, a, m_chairSize, b, other.m_chairSize))
             return false;
         // As with groups: the revision covers who sits where.
