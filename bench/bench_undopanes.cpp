@@ -167,6 +167,24 @@ void undoBurst(benchmark::State &state)
                                                             | benchmark::Counter::kInvert);
 }
 
+// The change that Undo takes back, for comparison: one guest's notes
+// changed up to the repainted window.
+void editOneGuest(benchmark::State &state)
+{
+    MNMainWinImpl &window = benchWindow();
+    const int pane = int(state.range(1));
+    prepare(window, int(state.range(0)), pane);
+    MNDocument *plan = window.getDocument();
+    int i = 0;
+    for (auto _ : state) {
+        window.addUndoCheckpoint(QStringLiteral("Edit guest"));
+        plan->setGuestNotes(plan->guests().at(3), QStringLiteral("Edit %1").arg(++i));
+        window.settlePlanChanges();
+        handleEventsUntil(&window, QEvent::UpdateRequest);
+    }
+    state.SetLabel(paneLabel(pane));
+}
+
 } // namespace
 
 BENCHMARK(undoOneStep)
@@ -174,6 +192,10 @@ BENCHMARK(undoOneStep)
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
 BENCHMARK(undoBurst)
+        ->ArgsProduct({ { 2000, 5000 }, { 0, 1, 2, 3, 4, 5 } })
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+BENCHMARK(editOneGuest)
         ->ArgsProduct({ { 2000, 5000 }, { 0, 1, 2, 3, 4, 5 } })
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond);

@@ -345,6 +345,87 @@ MNDocument &MNDocument::operator=(const MNDocument &other)
     return *this;
 }
 
+bool MNDocument::takeGuestValuesOf(const MNDocument &other)
+{
+    // Beyond what the file keeps, every element but the differing guests
+    // must be as other's: groups and tables of one revision (their members
+    // and seats too), floor-plan pictures alike, custom fields exactly, one
+    // proximity table. The colours the writer gave values stay: they are
+    // the same ones for the same plan.
+    if (this == &other || m_groups.size() != other.m_groups.size()
+        || m_tables.size() != other.m_tables.size()
+        || m_floorPlanImages.size() != other.m_floorPlanImages.size()
+        || m_imagePictures.size() != other.m_imagePictures.size()
+        || m_guestPictures.size() != other.m_guestPictures.size()
+        || m_textures.size() != other.m_textures.size()
+        || m_proximityRevision != other.m_proximityRevision
+        || !sameCustomFields(other.m_customFields))
+        return false;
+    for (qsizetype i = 0; i < m_groups.size(); ++i) {
+        if (m_groups.at(i)->revision() != other.m_groups.at(i)->revision())
+            return false;
+    }
+    for (qsizetype i = 0; i < m_tables.size(); ++i) {
+        if (m_tables.at(i)->revision() != other.m_tables.at(i)->revision())
+            return false;
+    }
+    for (qsizetype i = 0; i < m_floorPlanImages.size(); ++i) {
+        const MNFloorPlanImage *here = m_floorPlanImages.at(i);
+        const MNFloorPlanImage *there = other.m_floorPlanImages.at(i);
+        if (here->id() != there->id() || !here->pixmap() != !there->pixmap())
+            return false;
+    }
+    QList<qsizetype> differing;
+    if (!differsInGuestValuesOnly(other, differing))
+        return false;
+    // A guest's picture is a link into its plan's store: one that differs
+    // by place in the store is left to a whole copy.
+    for (const qsizetype at : std::as_const(differing)) {
+        const MNGuest *here = m_guests.at(at);
+        const MNGuest *there = other.m_guests.at(at);
+        if ((here->picture() || there->picture())
+            && m_guestPictures.indexOf(here->picture())
+                    != other.m_guestPictures.indexOf(there->picture()))
+            return false;
+    }
+
+    QList<MNGuest *> edited;
+    QList<MNGroup *> regrouped;
+    edited.reserve(differing.size());
+    for (const qsizetype at : std::as_const(differing)) {
+        MNGuest *guest = m_guests.at(at);
+        const MNGuest *source = other.m_guests.at(at);
+        // Gender and age decide whether a group is a couple or a family.
+        if (guest->group() && (guest->gender() != source->gender() || guest->age() != source->age())
+            && !regrouped.contains(guest->group()))
+            regrouped.append(guest->group());
+        guest->takeValuesOf(*source);
+        edited.append(guest);
+    }
+    // The scores the plan had when it was settled.
+    m_score = other.m_score;
+    m_seatedGuestCount = other.m_seatedGuestCount;
+    m_tableScores.clear();
+    m_seatScoreVectors.clear();
+    for (qsizetype i = 0; i < m_tables.size(); ++i) {
+        MNTable *source = other.m_tables.at(i);
+        m_seatScoreVectors.emplace(m_tables.at(i), other.m_seatScoreVectors.value(source));
+        m_tableScores.emplace(m_tables.at(i), other.m_tableScores.value(source, 0));
+    }
+    m_customFieldProximityFlag = other.m_customFieldProximityFlag;
+    clearProximityCaches();
+    clearTableCache();
+    clearAssignmentLookups();
+    m_assignmentChanges.clear();
+
+    if (!edited.isEmpty())
+        emit eventEditGuests(edited);
+    if (!regrouped.isEmpty())
+        emit eventEditGroups(regrouped);
+    emit eventModified();
+    return true;
+}
+
 MNDocument::~MNDocument()
 {
     clear(true, true);

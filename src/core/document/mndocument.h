@@ -116,6 +116,16 @@ public:
     // caches, pictures nothing shows) and the view state written with a plan
     // are not compared.
     bool sameContent(const MNDocument &other) const;
+    // Whether the plans would be written alike but for the own values of
+    // guests of one lineage at one place, whose positions it lists (none
+    // when the plans would be written alike).
+    bool differsInGuestValuesOnly(const MNDocument &other,
+                                  QList<qsizetype> &guestsDiffering) const;
+    // Becomes other, a copy of this plan or of one it was copied from, in
+    // place when the two differ in nothing but guests' own values: those
+    // guests take other's values, every element stays where it is, and the
+    // change is told as guest edits. False, changing nothing, otherwise.
+    bool takeGuestValuesOf(const MNDocument &other);
     ~MNDocument() override;
 
     // Canonical key of a guest pair.
@@ -1135,6 +1145,7 @@ private:
     // Empties every element list and picture store (textures only when asked).
     void deleteElements(bool withTextures);
     void resetScoreCaches();
+    bool compareContent(const MNDocument &other, QList<qsizetype> *guestsDiffering) const;
     MNGuest *createGuest(const QString &id, bool anonymous, const QString &displayName,
                          const QString &title, const QString &firstName, const QString &lastName,
                          const QString &suffix, const QString &meal, int gender, int age,

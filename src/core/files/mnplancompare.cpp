@@ -356,16 +356,19 @@ inline bool sameValueText(const QVariant &a, const QVariant &b)
     return a.toString() == b.toString();
 }
 
-// A guest as the writer writes it: its links to the other lists by
-// position, and its own values unless both are of one revision.
-bool sameGuestValues(const MNGuest &a, const MNGuest &b, const PrunedStore &picturesA,
-                     const PrunedStore &picturesB, const MNAddressIndex &groupsA,
-                     const MNAddressIndex &groupsB)
+// A guest's links to the other lists, by position, as the writer writes them.
+bool sameGuestLinks(const MNGuest &a, const MNGuest &b, const PrunedStore &picturesA,
+                    const PrunedStore &picturesB, const MNAddressIndex &groupsA,
+                    const MNAddressIndex &groupsB)
 {
-    // Its links to the other lists are compared whatever its revision.
-    if (picturesA.position(a.picture()) != picturesB.position(b.picture())
-        || groupsA.position(a.group()) != groupsB.position(b.group()))
-        return false;
+    return picturesA.position(a.picture()) == picturesB.position(b.picture())
+            && groupsA.position(a.group()) == groupsB.position(b.group());
+}
+
+// A guest's own values as the writer writes them, unless both are of one
+// revision.
+bool sameGuestOwnValues(const MNGuest &a, const MNGuest &b)
+{
     if (a.revision() == b.revision())
         return true;
     // An anonymous guest is written by the settings' pattern over its
@@ -480,6 +483,19 @@ bool MNDocument::sameCustomFields(const QList<MNCustomGuestField> &fields) const
 
 bool MNDocument::sameContent(const MNDocument &otherPlan) const
 {
+    return compareContent(otherPlan, nullptr);
+}
+
+bool MNDocument::differsInGuestValuesOnly(const MNDocument &other,
+                                          QList<qsizetype> &guestsDiffering) const
+{
+    guestsDiffering.clear();
+    return compareContent(other, &guestsDiffering);
+}
+
+bool MNDocument::compareContent(const MNDocument &otherPlan,
+                                QList<qsizetype> *guestsDiffering) const
+{
     if (this == &otherPlan)
         return true;
     const MNDocument &other = otherPlan;
@@ -591,17 +607,26 @@ bool MNDocument::sameContent(const MNDocument &otherPlan) const
     // a reference to a guest is compared by lineage, no position looked up.
     // Guests are compared in two halves at once on a large plan; a half
     // that finds a difference stops the other.
+    // When asked, a guest of the same lineage whose own values alone differ
+    // is listed instead of ending the compare.
     std::atomic<bool> differs { false };
-    const auto compareGuests = [&](qsizetype from, qsizetype to, bool &standFor) {
+    const auto compareGuests = [&](qsizetype from, qsizetype to, bool &standFor,
+                                   QList<qsizetype> &differing) {
         standFor = true;
         for (qsizetype i = from; i < to; ++i) {
             if (differs.load(std::memory_order_relaxed))
                 return;
             const MNGuest &a = *m_guests.at(i);
             const MNGuest &b = *other.m_guests.at(i);
-            standFor = standFor && a.lineage() == b.lineage();
-            if (!sameGuestValues(a, b, guestPicturesHere, guestPicturesThere, groupsHere,
-                                 groupsThere)) {
+            const bool sameLineage = a.lineage() == b.lineage();
+            standFor = standFor && sameLineage;
+            bool same = sameGuestLinks(a, b, guestPicturesHere, guestPicturesThere, groupsHere,
+                                       groupsThere);
+            if (same && !sameGuestOwnValues(a, b)) {
+                same = guestsDiffering && sameLineage;
+                differing.append(i);
+            }
+            if (!same) {
                 differs.store(true, std::memory_order_relaxed);
                 return;
             }
@@ -610,13 +635,22 @@ bool MNDocument::sameContent(const MNDocument &otherPlan) const
     const qsizetype guestCount = m_guests.size();
     bool firstHalfStands = true;
     bool secondHalfStands = true;
+    QList<qsizetype> firstHalfDiffering;
+    QList<qsizetype> secondHalfDiffering;
     MNRunAtOnce::run(
             guestCount >= MNRunAtOnce::kLargeFrom,
-            [&] { compareGuests(0, guestCount / 2, firstHalfStands); },
-            [&] { compareGuests(guestCount / 2, guestCount, secondHalfStands); });
+            [&] { compareGuests(0, guestCount / 2, firstHalfStands, firstHalfDiffering); },
+            [&] {
+                compareGuests(guestCount / 2, guestCount, secondHalfStands, secondHalfDiffering);
+            });
     if (differs.load())
         return false;
     const bool guestsStandForEachOther = firstHalfStands && secondHalfStands;
+    if (guestsDiffering) {
+        if (!guestsStandForEachOther)
+            return false;
+        *guestsDiffering = firstHalfDiffering + secondHalfDiffering;
+    }
 
     std::optional<MNAddressIndex> guestsHere;
     std::optional<MNAddressIndex> guestsThere;

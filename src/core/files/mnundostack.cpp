@@ -277,7 +277,6 @@ void MNUndoStack::restore(int position)
     // Whatever follows the fields rebuilds only when the step changed them.
     const QList<MNCustomGuestField> fieldsBefore = m_live->customFields();
 
-    emit m_live->eventClear();
     // The plan's file, identity and web export code stay the ones it has now
     // (a restored older path would make the next Save overwrite it); they
     // are set on the snapshot so that the plan is right before anyone hears
@@ -285,12 +284,18 @@ void MNUndoStack::restore(int position)
     plan->setPath(m_live->path());
     plan->setId(m_live->id());
     plan->setWebExportCode(m_live->webExportCode());
-    *m_live = *plan;
+    // A step that changed guests' own values alone is taken back in place,
+    // told as guest edits: every pane keeps what it shows of the rest.
+    // Anything else replaces the plan whole.
     m_settled = plan;
     m_settledDiffers = settledDiffersFromSaved();
-    emit m_live->eventRefresh();
-    if (!m_live->sameCustomFields(fieldsBefore))
-        emit m_live->eventEditCustomFields();
+    if (!m_live->takeGuestValuesOf(*plan)) {
+        emit m_live->eventClear();
+        *m_live = *plan;
+        emit m_live->eventRefresh();
+        if (!m_live->sameCustomFields(fieldsBefore))
+            emit m_live->eventEditCustomFields();
+    }
     // The snapshot carries the scores the plan had when it was settled.
     emit m_live->eventScoreChange();
     deriveMark();

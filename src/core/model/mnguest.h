@@ -89,6 +89,13 @@ public:
         prefetchMemory(d.constData());
     }
     MNGuest &operator=(const MNGuest &) = delete;
+    // The source's own values and revision; group, table, picture and
+    // lineage stay this guest's.
+    void takeValuesOf(const MNGuest &source)
+    {
+        MNObject::operator=(source);
+        d = source.d;
+    }
     ~MNGuest() override;
 
     // Name order 0: the display name, trimmed.

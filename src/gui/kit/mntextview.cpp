@@ -789,6 +789,10 @@ void MNTextView::updateOnRefresh()
         setRefreshPending(true);
     else if (!MNQueuedRefreshes::defer(this, [this] { updateOnRefresh(); }))
         refresh();
+    else if (MNQueuedRefreshes::isQueued(this))
+        // A step taken back in place tells its edits: the page stays where
+        // the user scrolled it, as over a replaced plan.
+        m_keepPlace = true;
 }
 
 void MNTextView::suspendUpdates()

@@ -4,6 +4,9 @@
 #include "mnguest.h"
 #include "mnguestproperty.h"
 #include "mnplanbuilder.h"
+#include "mnplanwriter.h"
+#include "mntable.h"
+#include "mnviewsettings.h"
 #include "mnstationerydocument.h"
 #include "mnstationeryitems.h"
 #include "mntestsupport.h"
@@ -39,6 +42,8 @@ private slots:
     void recoveredPlanStaysMarked();
     void contentOfDesignAndColours_data();
     void contentOfDesignAndColours();
+    void guestValuesComeBackInPlace_data();
+    void guestValuesComeBackInPlace();
 
 private:
     static void addGuest(MNDocument &document, const QString &firstName);
@@ -548,6 +553,123 @@ void tst_UndoStack::contentOfDesignAndColours()
 
     QCOMPARE(stack.count(), step ? 1 : 0);
     QCOMPARE(doc.needsSaving(), step);
+}
+
+void tst_UndoStack::guestValuesComeBackInPlace_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("inPlace");
+    QTest::addColumn<int>("guestsTold");
+    QTest::newRow("first name") << "first" << true << 1;
+    QTest::newRow("notes") << "notes" << true << 1;
+    QTest::newRow("custom value") << "custom" << true << 1;
+    QTest::newRow("VIP, rescored") << "vip" << true << 1;
+    QTest::newRow("gender of a member") << "gender" << true << 1;
+    QTest::newRow("two guests renamed") << "two" << true << 2;
+    QTest::newRow("a second guest changed back") << "back" << true << 1;
+    QTest::newRow("seated guest declines") << "decline" << false << 0;
+    QTest::newRow("guest seated") << "seat" << false << 0;
+    QTest::newRow("guest added") << "add" << false << 0;
+    QTest::newRow("group renamed") << "group" << false << 0;
+    QTest::newRow("event renamed with a guest") << "event" << false << 0;
+}
+
+// A step that changed guests' own values alone comes back in place, told as
+// guest edits; any other step replaces the plan. Either way Undo and Redo
+// give back what the writer wrote before and after the step.
+void tst_UndoStack::guestValuesComeBackInPlace()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, inPlace);
+    QFETCH(int, guestsTold);
+
+    MNDocument doc;
+    const MNCustomGuestField room(MNGuestProperty::Text, QStringLiteral("Room"), {}, QString(),
+                                  QString(), 1.0, 0);
+    doc.setCustomFields({ room }, {}, true);
+    MNPlanBuilder plan(doc);
+    MNGroup *family = plan.group(QStringLiteral("Smiths"));
+    MNTable *table = plan.table(QStringLiteral("Table 1"), 4).add();
+    for (const char *name : { "Ann", "Bob", "Cid", "Dee" })
+        plan.guest(QLatin1String(name), QStringLiteral("Smith")).gender(2).group(family).add();
+    doc.assignGuest(doc.guests().at(0), table, 0, true, false);
+    doc.assignGuest(doc.guests().at(1), table, 1, true, false);
+    MNUndoStack stack(&doc);
+    const auto written = [&doc] {
+        return planFileText(doc, MNViewSettings(), QStringLiteral("test"));
+    };
+    const QByteArray before = written();
+    const QList<MNGuest *> guests = doc.guests();
+    MNGuest *bob = guests.at(1);
+
+    command(stack, QStringLiteral("Change"), [&] {
+        if (change == "first") {
+            bob->setFirstName(QStringLiteral("Robert"));
+        } else if (change == "notes") {
+            doc.setGuestNotes(bob, QStringLiteral("Vegan"));
+        } else if (change == "custom") {
+            doc.setGuestCustomValue(bob, doc.customFields().constFirst(), QStringLiteral("12"),
+                                    true);
+        } else if (change == "vip") {
+            doc.setGuestVip(bob, true);
+        } else if (change == "gender") {
+            bob->setGender(1);
+        } else if (change == "two") {
+            guests.at(0)->setFirstName(QStringLiteral("Anna"));
+            guests.at(3)->setFirstName(QStringLiteral("Dora"));
+        } else if (change == "back") {
+            // Ann's notes came back: only Bob changed.
+            bob->setFirstName(QStringLiteral("Robert"));
+            guests.at(0)->setNotes(QStringLiteral("Vegan"));
+            guests.at(0)->setNotes(QString());
+        } else if (change == "decline") {
+            doc.setGuestRsvp(bob, MNGuest::RsvpDeclined);
+        } else if (change == "seat") {
+            doc.assignGuest(guests.at(2), table, 2, true, true);
+        } else if (change == "add") {
+            addGuest(doc, QStringLiteral("Eve"));
+        } else if (change == "group") {
+            doc.renameGroup(family, QStringLiteral("Jones"));
+        } else if (change == "event") {
+            bob->setFirstName(QStringLiteral("Robert"));
+            doc.setEventInfo(QStringLiteral("Gala"), doc.venue(), doc.eventDate(),
+                             doc.eventNotes());
+        }
+    });
+    QCOMPARE(stack.count(), 1);
+    const QByteArray after = written();
+    QVERIFY(after != before);
+    const int scoreAfter = doc.score();
+
+    QList<QList<MNGuest *>> told;
+    int groupsTold = 0;
+    int cleared = 0;
+    connect(&doc, &MNDocument::eventEditGuests, this,
+            [&told](const QList<MNGuest *> &edited) { told << edited; });
+    connect(&doc, &MNDocument::eventEditGroups, this, [&groupsTold] { ++groupsTold; });
+    connect(&doc, &MNDocument::eventClear, this, [&cleared] { ++cleared; });
+
+    for (const bool undo : { true, false }) {
+        told.clear();
+        groupsTold = 0;
+        cleared = 0;
+        QVERIFY(undo ? stack.undo() : stack.redo());
+        QCOMPARE(written(), undo ? before : after);
+        QVERIFY(doc.sameContent(*stack.snapshot(undo ? 1 : 0)));
+        QCOMPARE(cleared, inPlace ? 0 : 1);
+        if (inPlace) {
+            // Every element stays where it was; only the changed guests are told.
+            QCOMPARE(doc.guests(), guests);
+            QCOMPARE(told.size(), guestsTold > 0 ? 1 : 0);
+            if (guestsTold > 0)
+                QCOMPARE(told.constFirst().size(), guestsTold);
+            QCOMPARE(groupsTold, change == "gender" ? 1 : 0);
+            QCOMPARE(table->guest(0), guests.at(0));
+            QCOMPARE(bob->group(), family);
+        }
+        if (!undo)
+            QCOMPARE(doc.score(), scoreAfter);
+    }
 }
 
 MN_TEST_GUILESS_MAIN(tst_UndoStack)
