@@ -1,5 +1,6 @@
 // Undo through the window (Edit > Undo) on a large plan, with each pane of the
-// top tab in front and the guests list beside it, as seats are assigned: one
+// top tab in front and the guests list beside it, of guest edits and seat
+// changes in turn: one
 // step up to the repainted window, and a burst of ten presses that came while
 // the window was busy (a held Ctrl+Z), each step's share reported as
 // per_step (real time). Arguments: guests, then the pane (0 Floor Plan, 1 Table Chart,
@@ -90,7 +91,8 @@ QAction *windowAction(MNMainWinImpl &window, const char *name)
 }
 
 // The plan opened, the pane in front and painted, and ten steps to undo:
-// a guest's notes changed each time, as the guest dialog's OK does.
+// in turn a guest's notes changed, as the guest dialog's OK does, and a
+// seated guest unassigned.
 void prepare(MNMainWinImpl &window, int guests, int pane)
 {
     window.openPlanFile(planFile(guests), false, true);
@@ -99,9 +101,18 @@ void prepare(MNMainWinImpl &window, int guests, int pane)
     handleEventsUntil(&window, QEvent::UpdateRequest);
     MNDocument *plan = window.getDocument();
     const QList<MNGuest *> &list = plan->guests();
+    qsizetype seated = list.size();
     for (int i = 0; i < kSteps; ++i) {
-        window.addUndoCheckpoint(QStringLiteral("Edit guest"));
-        plan->setGuestNotes(list.at(i * 7 % list.size()), QStringLiteral("Step %1").arg(i));
+        if (i % 2 == 0) {
+            window.addUndoCheckpoint(QStringLiteral("Edit guest"));
+            plan->setGuestNotes(list.at(i * 7 % list.size()), QStringLiteral("Step %1").arg(i));
+        } else {
+            do
+                --seated;
+            while (seated > 0 && !list.at(seated)->table());
+            window.addUndoCheckpoint(QStringLiteral("Unassign"));
+            plan->unassignGuest(list.at(seated), true, true);
+        }
         window.settlePlanChanges();
     }
     handleEventsUntil(&window, QEvent::UpdateRequest);

@@ -345,42 +345,31 @@ MNDocument &MNDocument::operator=(const MNDocument &other)
     return *this;
 }
 
-bool MNDocument::takeGuestValuesOf(const MNDocument &other)
+bool MNDocument::becomeInPlace(const MNDocument &other)
 {
-    // Beyond what the file keeps, every element but the differing guests
-    // must be as other's: groups and tables of one revision (their members
-    // and seats too), floor-plan pictures alike, custom fields exactly, one
-    // proximity table. The colours the writer gave values stay: they are
-    // the same ones for the same plan.
-    if (this == &other || m_groups.size() != other.m_groups.size()
-        || m_tables.size() != other.m_tables.size()
-        || m_floorPlanImages.size() != other.m_floorPlanImages.size()
+    // Beyond what the file keeps, the plans must hold the same pictures by
+    // place, the same custom fields exactly and one proximity table. The
+    // colours the writer gave values stay: they are the same ones for the
+    // same plan.
+    if (this == &other || m_floorPlanImages.size() != other.m_floorPlanImages.size()
         || m_imagePictures.size() != other.m_imagePictures.size()
         || m_guestPictures.size() != other.m_guestPictures.size()
         || m_textures.size() != other.m_textures.size()
         || m_proximityRevision != other.m_proximityRevision
         || !sameCustomFields(other.m_customFields))
         return false;
-    for (qsizetype i = 0; i < m_groups.size(); ++i) {
-        if (m_groups.at(i)->revision() != other.m_groups.at(i)->revision())
-            return false;
-    }
-    for (qsizetype i = 0; i < m_tables.size(); ++i) {
-        if (m_tables.at(i)->revision() != other.m_tables.at(i)->revision())
-            return false;
-    }
     for (qsizetype i = 0; i < m_floorPlanImages.size(); ++i) {
         const MNFloorPlanImage *here = m_floorPlanImages.at(i);
         const MNFloorPlanImage *there = other.m_floorPlanImages.at(i);
         if (here->id() != there->id() || !here->pixmap() != !there->pixmap())
             return false;
     }
-    QList<qsizetype> differing;
-    if (!differsInGuestValuesOnly(other, differing))
+    InPlaceChanges changes;
+    if (!differsInPlaceOnly(other, changes))
         return false;
     // A guest's picture is a link into its plan's store: one that differs
     // by place in the store is left to a whole copy.
-    for (const qsizetype at : std::as_const(differing)) {
+    for (const qsizetype at : std::as_const(changes.guests)) {
         const MNGuest *here = m_guests.at(at);
         const MNGuest *there = other.m_guests.at(at);
         if ((here->picture() || there->picture())
@@ -388,11 +377,33 @@ bool MNDocument::takeGuestValuesOf(const MNDocument &other)
                     != other.m_guestPictures.indexOf(there->picture()))
             return false;
     }
+    // Who sits where, by this plan's guests: the guests stand for each
+    // other place by place.
+    std::vector<QList<MNGuest *>> seating;
+    seating.reserve(size_t(changes.tables.size()));
+    if (!changes.tables.isEmpty()) {
+        const MNAddressIndex positions(other.m_guests, 4);
+        for (const qsizetype at : std::as_const(changes.tables)) {
+            const MNTable *source = other.m_tables.at(at);
+            if (source->seatCount() != m_tables.at(at)->seatCount())
+                return false;
+            QList<MNGuest *> seats(source->seatCount(), nullptr);
+            for (int seat = 0; seat < source->seatCount(); ++seat) {
+                if (const MNGuest *guest = source->guest(seat)) {
+                    const int place = positions.position(guest);
+                    if (place < 0)
+                        return false;
+                    seats[seat] = m_guests.at(place);
+                }
+            }
+            seating.push_back(std::move(seats));
+        }
+    }
 
     QList<MNGuest *> edited;
     QList<MNGroup *> regrouped;
-    edited.reserve(differing.size());
-    for (const qsizetype at : std::as_const(differing)) {
+    edited.reserve(changes.guests.size());
+    for (const qsizetype at : std::as_const(changes.guests)) {
         MNGuest *guest = m_guests.at(at);
         const MNGuest *source = other.m_guests.at(at);
         // Gender and age decide whether a group is a couple or a family.
@@ -402,15 +413,59 @@ bool MNDocument::takeGuestValuesOf(const MNDocument &other)
         guest->takeValuesOf(*source);
         edited.append(guest);
     }
-    // The scores the plan had when it was settled.
+    // Every seat that changes is emptied before any is taken, so that no
+    // guest loses the table it is about to get.
+    QList<MNTable *> tables;
+    QList<TableSeat> seats;
+    QSet<const MNGuest *> told(edited.cbegin(), edited.cend());
+    const auto tell = [&](MNGuest *guest) {
+        if (!told.contains(guest)) {
+            told.insert(guest);
+            edited.append(guest);
+        }
+    };
+    for (size_t i = 0; i < seating.size(); ++i) {
+        MNTable *table = m_tables.at(changes.tables.at(qsizetype(i)));
+        tables.append(table);
+        for (int seat = 0; seat < table->seatCount(); ++seat) {
+            MNGuest *now = table->guest(seat);
+            if (now == seating[i].at(seat))
+                continue;
+            seats.append(TableSeat { table, seat });
+            if (now) {
+                tell(now);
+                table->setGuest(nullptr, seat);
+            }
+        }
+    }
+    for (size_t i = 0; i < seating.size(); ++i) {
+        MNTable *table = tables.at(qsizetype(i));
+        for (int seat = 0; seat < table->seatCount(); ++seat) {
+            MNGuest *guest = seating[i].at(seat);
+            if (guest && table->guest(seat) != guest) {
+                tell(guest);
+                table->setGuest(guest, seat);
+            }
+        }
+        table->carryRevision(*other.m_tables.at(changes.tables.at(qsizetype(i))));
+    }
+    // The scores the plan had when it was settled; each table whose scores
+    // change is told, as a rescore tells it.
     m_score = other.m_score;
     m_seatedGuestCount = other.m_seatedGuestCount;
-    m_tableScores.clear();
-    m_seatScoreVectors.clear();
+    QList<MNTable *> rescored;
     for (qsizetype i = 0; i < m_tables.size(); ++i) {
+        MNTable *table = m_tables.at(i);
         MNTable *source = other.m_tables.at(i);
-        m_seatScoreVectors.emplace(m_tables.at(i), other.m_seatScoreVectors.value(source));
-        m_tableScores.emplace(m_tables.at(i), other.m_tableScores.value(source, 0));
+        QList<MNSeatScoreVector> vectors = other.m_seatScoreVectors.value(source);
+        const int score = other.m_tableScores.value(source, 0);
+        const auto vectorsHere = m_seatScoreVectors.constFind(table);
+        const auto scoreHere = m_tableScores.constFind(table);
+        if (scoreHere == m_tableScores.cend() || *scoreHere != score
+            || vectorsHere == m_seatScoreVectors.cend() || *vectorsHere != vectors)
+            rescored.append(table);
+        m_seatScoreVectors.insert(table, std::move(vectors));
+        m_tableScores.insert(table, score);
     }
     m_customFieldProximityFlag = other.m_customFieldProximityFlag;
     clearProximityCaches();
@@ -418,10 +473,17 @@ bool MNDocument::takeGuestValuesOf(const MNDocument &other)
     clearAssignmentLookups();
     m_assignmentChanges.clear();
 
+    // Told as the rescores, edits and seat changes that made the step.
+    for (MNTable *table : std::as_const(rescored))
+        emit eventScoreChangeTable(table);
     if (!edited.isEmpty())
         emit eventEditGuests(edited);
     if (!regrouped.isEmpty())
         emit eventEditGroups(regrouped);
+    if (!tables.isEmpty())
+        emit eventEditTables(tables);
+    if (!seats.isEmpty())
+        emit eventEditSeats(seats);
     emit eventModified();
     return true;
 }

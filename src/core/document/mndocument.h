@@ -116,16 +116,23 @@ public:
     // caches, pictures nothing shows) and the view state written with a plan
     // are not compared.
     bool sameContent(const MNDocument &other) const;
-    // Whether the plans would be written alike but for the own values of
-    // guests of one lineage at one place, whose positions it lists (none
-    // when the plans would be written alike).
-    bool differsInGuestValuesOnly(const MNDocument &other,
-                                  QList<qsizetype> &guestsDiffering) const;
+    // The positions of the guests whose own values differ and of the
+    // tables where someone else sits, between plans whose guests stand for
+    // each other place by place.
+    struct InPlaceChanges
+    {
+        QList<qsizetype> guests;
+        QList<qsizetype> tables;
+    };
+    // Whether the plans would be written alike but for what changes lists
+    // (nothing when they would be written alike).
+    bool differsInPlaceOnly(const MNDocument &other, InPlaceChanges &changes) const;
     // Becomes other, a copy of this plan or of one it was copied from, in
-    // place when the two differ in nothing but guests' own values: those
-    // guests take other's values, every element stays where it is, and the
-    // change is told as guest edits. False, changing nothing, otherwise.
-    bool takeGuestValuesOf(const MNDocument &other);
+    // place when the two differ in nothing but guests' own values and who
+    // sits where: every element stays where it is, those guests and seats
+    // take other's, and the change is told as the edits and seat changes
+    // that made it. False, changing nothing, otherwise.
+    bool becomeInPlace(const MNDocument &other);
     ~MNDocument() override;
 
     // Canonical key of a guest pair.
@@ -1145,7 +1152,7 @@ private:
     // Empties every element list and picture store (textures only when asked).
     void deleteElements(bool withTextures);
     void resetScoreCaches();
-    bool compareContent(const MNDocument &other, QList<qsizetype> *guestsDiffering) const;
+    bool compareContent(const MNDocument &other, InPlaceChanges *inPlace) const;
     MNGuest *createGuest(const QString &id, bool anonymous, const QString &displayName,
                          const QString &title, const QString &firstName, const QString &lastName,
                          const QString &suffix, const QString &meal, int gender, int age,

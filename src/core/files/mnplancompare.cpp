@@ -486,15 +486,13 @@ bool MNDocument::sameContent(const MNDocument &otherPlan) const
     return compareContent(otherPlan, nullptr);
 }
 
-bool MNDocument::differsInGuestValuesOnly(const MNDocument &other,
-                                          QList<qsizetype> &guestsDiffering) const
+bool MNDocument::differsInPlaceOnly(const MNDocument &other, InPlaceChanges &changes) const
 {
-    guestsDiffering.clear();
-    return compareContent(other, &guestsDiffering);
+    changes = InPlaceChanges();
+    return compareContent(other, &changes);
 }
 
-bool MNDocument::compareContent(const MNDocument &otherPlan,
-                                QList<qsizetype> *guestsDiffering) const
+bool MNDocument::compareContent(const MNDocument &otherPlan, InPlaceChanges *inPlace) const
 {
     if (this == &otherPlan)
         return true;
@@ -589,6 +587,9 @@ bool MNDocument::compareContent(const MNDocument &otherPlan,
             continue;
         if (!sameTable(fills, a, m_chairSize, b, other.m_chairSize))
             return false;
+        // Who sits where is listed below, when asked.
+        if (inPlace)
+            continue;
         for (int seat = 0; seat < a.seatCount(); ++seat) {
             const MNGuest *here = a.guest(seat);
             const MNGuest *there = b.guest(seat);
@@ -623,7 +624,7 @@ bool MNDocument::compareContent(const MNDocument &otherPlan,
             bool same = sameGuestLinks(a, b, guestPicturesHere, guestPicturesThere, groupsHere,
                                        groupsThere);
             if (same && !sameGuestOwnValues(a, b)) {
-                same = guestsDiffering && sameLineage;
+                same = inPlace && sameLineage;
                 differing.append(i);
             }
             if (!same) {
@@ -646,10 +647,10 @@ bool MNDocument::compareContent(const MNDocument &otherPlan,
     if (differs.load())
         return false;
     const bool guestsStandForEachOther = firstHalfStands && secondHalfStands;
-    if (guestsDiffering) {
+    if (inPlace) {
         if (!guestsStandForEachOther)
             return false;
-        *guestsDiffering = firstHalfDiffering + secondHalfDiffering;
+        inPlace->guests = firstHalfDiffering + secondHalfDiffering;
     }
 
     std::optional<MNAddressIndex> guestsHere;
@@ -703,9 +704,13 @@ bool MNDocument::compareContent(const MNDocument &otherPlan,
         // As with groups: the revision covers who sits where.
         if (sameRevision && guestsStandForEachOther)
             continue;
-        for (int seat = 0; seat < a.seatCount(); ++seat) {
-            if (!sameGuest(a.guest(seat), b.guest(seat)))
+        bool seatsDiffer = false;
+        for (int seat = 0; seat < a.seatCount() && !seatsDiffer; ++seat)
+            seatsDiffer = !sameGuest(a.guest(seat), b.guest(seat));
+        if (seatsDiffer) {
+            if (!inPlace)
                 return false;
+            inPlace->tables.append(i);
         }
     }
 

@@ -284,12 +284,12 @@ void MNUndoStack::restore(int position)
     plan->setPath(m_live->path());
     plan->setId(m_live->id());
     plan->setWebExportCode(m_live->webExportCode());
-    // A step that changed guests' own values alone is taken back in place,
-    // told as guest edits: every pane keeps what it shows of the rest.
-    // Anything else replaces the plan whole.
+    // A step that changed guests' own values or who sits where is taken
+    // back in place, told as those edits: every pane keeps what it shows of
+    // the rest. Anything else replaces the plan whole.
     m_settled = plan;
     m_settledDiffers = settledDiffersFromSaved();
-    if (!m_live->takeGuestValuesOf(*plan)) {
+    if (!m_live->becomeInPlace(*plan)) {
         emit m_live->eventClear();
         *m_live = *plan;
         emit m_live->eventRefresh();

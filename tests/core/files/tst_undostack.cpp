@@ -567,16 +567,19 @@ void tst_UndoStack::guestValuesComeBackInPlace_data()
     QTest::newRow("gender of a member") << "gender" << true << 1;
     QTest::newRow("two guests renamed") << "two" << true << 2;
     QTest::newRow("a second guest changed back") << "back" << true << 1;
-    QTest::newRow("seated guest declines") << "decline" << false << 0;
-    QTest::newRow("guest seated") << "seat" << false << 0;
+    QTest::newRow("seated guest declines") << "decline" << true << 1;
+    QTest::newRow("guest seated") << "seat" << true << 1;
+    QTest::newRow("two guests swap seats") << "swap" << true << 2;
+    QTest::newRow("guest moves to another table") << "move" << true << 1;
+    QTest::newRow("table renamed as a guest sits") << "table" << false << 0;
     QTest::newRow("guest added") << "add" << false << 0;
     QTest::newRow("group renamed") << "group" << false << 0;
     QTest::newRow("event renamed with a guest") << "event" << false << 0;
 }
 
-// A step that changed guests' own values alone comes back in place, told as
-// guest edits; any other step replaces the plan. Either way Undo and Redo
-// give back what the writer wrote before and after the step.
+// A step that changed guests' own values or who sits where comes back in
+// place, told as those edits; any other step replaces the plan. Either way
+// Undo and Redo give back what the writer wrote before and after the step.
 void tst_UndoStack::guestValuesComeBackInPlace()
 {
     QFETCH(QString, change);
@@ -590,6 +593,7 @@ void tst_UndoStack::guestValuesComeBackInPlace()
     MNPlanBuilder plan(doc);
     MNGroup *family = plan.group(QStringLiteral("Smiths"));
     MNTable *table = plan.table(QStringLiteral("Table 1"), 4).add();
+    MNTable *second = plan.table(QStringLiteral("Table 2"), 4).add();
     for (const char *name : { "Ann", "Bob", "Cid", "Dee" })
         plan.guest(QLatin1String(name), QStringLiteral("Smith")).gender(2).group(family).add();
     doc.assignGuest(doc.guests().at(0), table, 0, true, false);
@@ -625,6 +629,13 @@ void tst_UndoStack::guestValuesComeBackInPlace()
         } else if (change == "decline") {
             doc.setGuestRsvp(bob, MNGuest::RsvpDeclined);
         } else if (change == "seat") {
+            doc.assignGuest(guests.at(2), table, 2, true, true);
+        } else if (change == "swap") {
+            doc.assignGuest(guests.at(0), table, 1, true, true);
+        } else if (change == "move") {
+            doc.assignGuest(bob, second, 3, true, true);
+        } else if (change == "table") {
+            doc.renameTable(table, QStringLiteral("Top"));
             doc.assignGuest(guests.at(2), table, 2, true, true);
         } else if (change == "add") {
             addGuest(doc, QStringLiteral("Eve"));
@@ -664,8 +675,18 @@ void tst_UndoStack::guestValuesComeBackInPlace()
             if (guestsTold > 0)
                 QCOMPARE(told.constFirst().size(), guestsTold);
             QCOMPARE(groupsTold, change == "gender" ? 1 : 0);
-            QCOMPARE(table->guest(0), guests.at(0));
             QCOMPARE(bob->group(), family);
+            QCOMPARE(doc.tables(), (QList<MNTable *> { table, second }));
+            // Each guest's table is the one it sits at.
+            QHash<const MNGuest *, MNTable *> sitsAt;
+            for (MNTable *t : doc.tables()) {
+                for (int seat = 0; seat < t->seatCount(); ++seat) {
+                    if (t->guest(seat))
+                        sitsAt.insert(t->guest(seat), t);
+                }
+            }
+            for (MNGuest *guest : guests)
+                QCOMPARE(guest->table(), sitsAt.value(guest));
         }
         if (!undo)
             QCOMPARE(doc.score(), scoreAfter);

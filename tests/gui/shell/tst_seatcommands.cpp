@@ -4,6 +4,9 @@
 #include "mndocument.h"
 #include "mntestsupport.h"
 #include "mnguest.h"
+#include "mnguestslistview.h"
+#include "mngraphicsscene.h"
+#include "mngraphicsview.h"
 #include "mnmainwinimpl.h"
 #include "mnmodaldialog.h"
 #include "mnpanetabs.h"
@@ -39,6 +42,8 @@ private slots:
     void shuffleKeys();
     void shuffleDialogAppliesAsOneStep();
     void suggestedGuestIsOneStep();
+    void undoShowsThePlanAsItWas_data();
+    void undoShowsThePlanAsItWas();
 
 private:
     // The schematic shown and active, the guests selected in it.
@@ -261,6 +266,67 @@ void tst_SeatCommands::suggestedGuestIsOneStep()
     m_shell->window()->findChild<QAction *>(QStringLiteral("m_editUndoAction"))->trigger();
     QCOMPARE(seatOf("Bob"), 5);
     QCOMPARE(undoText(), before);
+}
+
+void tst_SeatCommands::undoShowsThePlanAsItWas_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("Edit > Unassign") << "m_editUnassignSeatAction";
+    QTest::newRow("Edit > Gender > Male") << "m_editGenderMaleAction";
+    QTest::newRow("Edit > RSVP > Declined") << "m_editRSVPDeclinedAction";
+}
+
+// A command on a seated guest, then Edit > Undo: the Guests list and the
+// Schematic show every row as before, and the plan's elements and the floor
+// plan's items are the ones that were there (nothing was rebuilt).
+void tst_SeatCommands::undoShowsThePlanAsItWas()
+{
+    QFETCH(QString, action);
+    MNGuest *ann = m_plan.guests.at(0);
+    MNSchematicListView *schematic = showSchematic({ ann });
+    QVERIFY(schematic);
+    MNMainWinImpl *window = m_shell->window();
+    MNDocument *plan = m_shell->document();
+    MNTable *table = nullptr;
+    QVERIFY(plan->findGuest(ann, &table));
+    auto *guestsList = static_cast<MNGuestsListView *>(window->getLeftPane()->getGuestsView());
+    guestsList->updateOnRefresh();
+    auto *floorPlan =
+            static_cast<MNGraphicsScene *>(window->getTopPane()->getFloorPlanView()->scene());
+    const auto rowsOf = [](QTreeWidget *list) {
+        QStringList rows;
+        for (QTreeWidgetItemIterator it(list); *it; ++it) {
+            QStringList cells;
+            for (int column = 0; column < (*it)->columnCount(); ++column)
+                cells << (*it)->text(column);
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows;
+    };
+    QCoreApplication::processEvents();
+    const QStringList guestRows = rowsOf(guestsList);
+    const QStringList seatRows = rowsOf(schematic);
+    const QList<MNGuest *> guests = plan->guests();
+    const QList<MNTable *> tables = plan->tables();
+    const MNTableGraphicsItem *item = floorPlan->findTableItem(table);
+    QVERIFY(item);
+
+    window->setActiveView(schematic);
+    QAction *command = window->findChild<QAction *>(action);
+    QVERIFY(command && command->isEnabled());
+    const quint64 stepBefore = window->currentUndoStep();
+    command->trigger();
+    QCoreApplication::processEvents();
+    QVERIFY(window->currentUndoStep() != stepBefore);
+
+    window->findChild<QAction *>(QStringLiteral("m_editUndoAction"))->trigger();
+    QCoreApplication::processEvents();
+    QCOMPARE(rowsOf(guestsList), guestRows);
+    QCOMPARE(rowsOf(schematic), seatRows);
+    QCOMPARE(plan->guests(), guests);
+    QCOMPARE(plan->tables(), tables);
+    QCOMPARE(floorPlan->findTableItem(table), item);
+    QCOMPARE(seatOf("Ann"), 0);
 }
 
 MN_TEST_MAIN(tst_SeatCommands)
