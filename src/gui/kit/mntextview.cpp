@@ -734,37 +734,37 @@ int MNTextView::paintPages(QPagedPaintDevice *device, int *needed)
 
 void MNTextView::updateOnNewTable(MNTable *)
 {
-    updateOnRefresh();
+    updateForPlanChange();
 }
 
 void MNTextView::updateOnNewGuest(MNGuest *)
 {
-    updateOnRefresh();
+    updateForPlanChange();
 }
 
 void MNTextView::updateOnEditTables()
 {
-    updateOnRefresh();
+    updateForPlanChange();
 }
 
 void MNTextView::updateOnEditSeats()
 {
-    updateOnRefresh();
+    updateForPlanChange();
 }
 
 void MNTextView::updateOnEditGuests()
 {
-    updateOnRefresh();
+    updateForPlanChange();
 }
 
 void MNTextView::updateOnDeleteTable()
 {
-    updateOnRefresh();
+    updateForPlanChange();
 }
 
 void MNTextView::updateOnDeleteGuest()
 {
-    updateOnRefresh();
+    updateForPlanChange();
 }
 
 void MNTextView::updateOnClear()
@@ -781,6 +781,14 @@ void MNTextView::updateOnClear()
     dropPrintCopy();
     setPlainText(QString());
     emit contentShown();
+}
+
+void MNTextView::updateForPlanChange()
+{
+    // The same page built again over a changed plan: it stays where the
+    // user scrolled it.
+    m_keepPlace = true;
+    updateOnRefresh();
 }
 
 void MNTextView::updateOnRefresh()
@@ -810,7 +818,7 @@ void MNTextView::resumeUpdates()
 
 void MNTextView::updateOnEditGroup()
 {
-    updateOnRefresh();
+    updateForPlanChange();
 }
 
 void MNTextView::copySelection()

@@ -215,6 +215,8 @@ protected:
 private:
     // The flags of m_options.customFields were given for these fields.
     void pinCustomFields();
+    // Rebuilds for a change of the plan, keeping the scroll position.
+    void updateForPlanChange();
 
     MNChartOptions m_options;
     // The identity of the field each custom-field flag stands for.
@@ -223,7 +225,8 @@ private:
     // The page's text as the widget was last given it; null once the
     // widget's text changed otherwise.
     QString m_shownHtml;
-    // The page's next showing keeps the scroll position (an Undo's rebuild).
+    // The page's next showing keeps the scroll position (a rebuild for a
+    // change of the plan or an Undo).
     bool m_keepPlace = false;
     int m_buildCount = 0;
     int m_holdDepth = 0;

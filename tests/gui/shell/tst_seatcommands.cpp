@@ -24,7 +24,9 @@
 #include <QDialogButtonBox>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidgetItemIterator>
 #include <QtTest>
@@ -44,6 +46,8 @@ private slots:
     void suggestedGuestIsOneStep();
     void undoShowsThePlanAsItWas_data();
     void undoShowsThePlanAsItWas();
+    void everyPaneLooksAsBeforeAfterUndo_data();
+    void everyPaneLooksAsBeforeAfterUndo();
 
 private:
     // The schematic shown and active, the guests selected in it.
@@ -327,6 +331,83 @@ void tst_SeatCommands::undoShowsThePlanAsItWas()
     QCOMPARE(plan->tables(), tables);
     QCOMPARE(floorPlan->findTableItem(table), item);
     QCOMPARE(seatOf("Ann"), 0);
+}
+
+void tst_SeatCommands::everyPaneLooksAsBeforeAfterUndo_data()
+{
+    QTest::addColumn<int>("pane");
+    QTest::addColumn<QString>("action");
+    const QList<QPair<const char *, QString>> commands = {
+        { "unassign", QStringLiteral("m_editUnassignSeatAction") },
+        { "declined", QStringLiteral("m_editRSVPDeclinedAction") },
+    };
+    // The panes that draw the plan as it stands (the scrolling chart and
+    // the dashboard's charts move with time).
+    const char *const panes[] = { "floor plan", "table chart", "guest chart", "stationery",
+                                  "report" };
+    for (const auto &command : commands) {
+        for (int pane = 0; pane < 5; ++pane)
+            QTest::addRow("%s, %s", panes[pane], command.first) << pane << command.second;
+    }
+}
+
+// A command on a seated guest chosen in the Guests list, then Edit > Undo,
+// with another pane in front all along: the pane is drawn as it was before
+// the command, scrolled where it was.
+void tst_SeatCommands::everyPaneLooksAsBeforeAfterUndo()
+{
+    QFETCH(int, pane);
+    QFETCH(QString, action);
+    QVERIFY(showSchematic({}));
+    MNMainWinImpl *window = m_shell->window();
+    MNTopTab *top = window->getTopPane();
+    QWidget *const pages[] = { top->getFloorPlanPane(), top->getTableChartPane(),
+                               top->getGuestChartPane(), top->getStationeryPane(),
+                               top->getStatsPane() };
+    QWidget *page = pages[pane];
+    top->setCurrentPage(page);
+    // As drawn once the window has found its sizes (a text page takes the
+    // width it is shown at after its first layout).
+    const auto picture = [&] {
+        QImage shown;
+        for (int round = 0; round < 5; ++round) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+            QImage next = page->grab().toImage();
+            if (next == shown)
+                break;
+            shown = std::move(next);
+        }
+        return shown;
+    };
+    auto *guestsList = static_cast<MNGuestsListView *>(window->getLeftPane()->getGuestsView());
+    guestsList->updateOnRefresh();
+    guestsList->clearSelection();
+    for (int i = 0; i < guestsList->topLevelItemCount(); ++i) {
+        auto *row = static_cast<MNGuestListViewItem *>(guestsList->topLevelItem(i));
+        row->setSelected(row->guest() == m_plan.guests.at(0));
+    }
+    guestsList->setFocus(Qt::MouseFocusReason);
+    window->setActiveView(guestsList);
+    picture();
+    // A text page scrolled down, as a user reading on would have it.
+    for (QTextEdit *text : page->findChildren<QTextEdit *>()) {
+        if (text->isVisible())
+            text->verticalScrollBar()->setValue(text->verticalScrollBar()->maximum() / 2);
+    }
+    const QImage before = picture();
+
+    QAction *command = window->findChild<QAction *>(action);
+    QVERIFY(command && command->isEnabled());
+    const quint64 stepBefore = window->currentUndoStep();
+    command->trigger();
+    QVERIFY(window->currentUndoStep() != stepBefore);
+    const QImage during = picture();
+    if (pane != 3)
+        QVERIFY(during != before);
+
+    window->findChild<QAction *>(QStringLiteral("m_editUndoAction"))->trigger();
+    QVERIFY(picture() == before);
 }
 
 MN_TEST_MAIN(tst_SeatCommands)
