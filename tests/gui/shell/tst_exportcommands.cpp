@@ -1334,7 +1334,10 @@ void tst_ExportCommands::matrixExportsReadablePages()
                         dialog->reject();
                 },
                 6000);
-        window->findChild<QAction *>(QStringLiteral("m_filePrintAction"))->trigger();
+        // Print waits for the report's rebuild, which a busy machine finishes late.
+        QAction *print = window->findChild<QAction *>(QStringLiteral("m_filePrintAction"));
+        QTRY_VERIFY_WITH_TIMEOUT(print->isEnabled(), 120000);
+        print->trigger();
         MNMainWinImpl::setPrintersInstalledTestHook(nullptr);
     } else {
         answerSaveDialog(path);
@@ -1344,7 +1347,10 @@ void tst_ExportCommands::matrixExportsReadablePages()
         });
         onModalDialog<MNExportPDFDlgImpl>(this,
                                           [](MNExportPDFDlgImpl *dialog) { dialog->accept(); });
-        m_shell->window()->findChild<QAction *>(QStringLiteral("m_fileExportAction"))->trigger();
+        QAction *exportAction =
+                m_shell->window()->findChild<QAction *>(QStringLiteral("m_fileExportAction"));
+        QTRY_VERIFY_WITH_TIMEOUT(exportAction->isEnabled(), 120000);
+        exportAction->trigger();
     }
     if (!written) {
         // Refused with the reason, and the workbook that holds the matrix named.
