@@ -471,7 +471,9 @@ bool MNDocument::becomeInPlace(const MNDocument &other)
     clearProximityCaches();
     clearTableCache();
     clearAssignmentLookups();
-    m_assignmentChanges.clear();
+    // The last automatic assignment's moves stand while no seat changes.
+    if (!seats.isEmpty())
+        m_assignmentChanges.clear();
 
     // Told as the rescores, edits and seat changes that made the step.
     for (MNTable *table : std::as_const(rescored))

@@ -480,6 +480,9 @@ void MNFloorPlanGraphicsScene::updateOnChangeColourKey()
 
 void MNFloorPlanGraphicsScene::updateOnEditSeats(const QList<TableSeat> &seats)
 {
+    // An Undo or Redo in place takes the last assignment's moves away.
+    if (!m_assignmentChangeItems.isEmpty() && document()->assignmentChanges().isEmpty())
+        deleteAssignmentChangeItems();
     for (const TableSeat &seat : seats) {
         if (MNSeatGraphicsItem *item = seatItem(seat.table, seat.seat))
             item->update();

@@ -1,6 +1,7 @@
 // Moving seated guests from the main window: the shuffle keys (Ctrl+} one
 // seat clockwise, Ctrl+{ anti-clockwise), the Shuffle Seats dialog, whose
 // Applies undo as one step, and a seat's guest suggestions.
+#include "mnassignmentchangeitem.h"
 #include "mndocument.h"
 #include "mntestsupport.h"
 #include "mnguest.h"
@@ -13,6 +14,7 @@
 #include "mnplanfixture.h"
 #include "mnschematicitems.h"
 #include "mnschematiclistview.h"
+#include "mnseatingsolution.h"
 #include "mnshellfixture.h"
 #include "mnshuffledlgimpl.h"
 #include "mntable.h"
@@ -48,6 +50,7 @@ private slots:
     void undoShowsThePlanAsItWas();
     void everyPaneLooksAsBeforeAfterUndo_data();
     void everyPaneLooksAsBeforeAfterUndo();
+    void assignmentArrowsGoWithTheirUndo();
 
 private:
     // The schematic shown and active, the guests selected in it.
@@ -408,6 +411,47 @@ void tst_SeatCommands::everyPaneLooksAsBeforeAfterUndo()
 
     window->findChild<QAction *>(QStringLiteral("m_editUndoAction"))->trigger();
     QVERIFY(picture() == before);
+}
+
+// The floor plan's arrows show the moves of the last automatic assignment:
+// Undo takes the moves back and the arrows with them, and Redo brings the
+// seating back without them, as a plan opened with it would show.
+void tst_SeatCommands::assignmentArrowsGoWithTheirUndo()
+{
+    QVERIFY(showSchematic({}));
+    MNMainWinImpl *window = m_shell->window();
+    MNDocument *plan = m_shell->document();
+    MNTopTab *top = window->getTopPane();
+    top->setCurrentPage(top->getFloorPlanPane());
+    QGraphicsScene *floorPlan = top->getFloorPlanView()->scene();
+    const auto arrows = [floorPlan] {
+        int count = 0;
+        for (QGraphicsItem *item : floorPlan->items())
+            count += dynamic_cast<MNAssignmentChangeItem *>(item) != nullptr;
+        return count;
+    };
+
+    // Ann moves to the rectangular table, applied as the search applies it.
+    window->addUndoCheckpoint(QStringLiteral("Auto assign"));
+    MNSeatingSolution seating(plan, true);
+    seating.assignGuest(m_plan.guests.at(0), m_plan.rectTable, 2, false);
+    seating.rescore();
+    plan->applySeatingSolution(&seating, true);
+    emit plan->eventAutoAssignUpdate();
+    window->settlePlanChanges();
+    QCoreApplication::processEvents();
+    QCOMPARE(arrows(), 1);
+
+    QAction *undo = window->findChild<QAction *>(QStringLiteral("m_editUndoAction"));
+    QAction *redo = window->findChild<QAction *>(QStringLiteral("m_editRedoAction"));
+    undo->trigger();
+    QCoreApplication::processEvents();
+    QCOMPARE(seatOf("Ann"), 0);
+    QCOMPARE(arrows(), 0);
+    redo->trigger();
+    QCoreApplication::processEvents();
+    QCOMPARE(seatOf("Ann"), 2);
+    QCOMPARE(arrows(), 0);
 }
 
 MN_TEST_MAIN(tst_SeatCommands)
