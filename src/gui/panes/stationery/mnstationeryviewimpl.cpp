@@ -415,8 +415,16 @@ void MNStationeryViewImpl::updateOnRefresh()
 void MNStationeryViewImpl::updateOnDocChange()
 {
     dropStaleTexts();
-    if (deferRefreshWhileHidden())
+    // Hidden, at the next show; after Undo and Redo, once their burst is
+    // over: a step tells several changes, and each filling in of every
+    // card's texts costs the whole guest list.
+    if (MNQueuedRefreshes::defer(this, [this] { followDocChange(); }))
         return;
+    followDocChange();
+}
+
+void MNStationeryViewImpl::followDocChange()
+{
     m_previewLabel->update();
     followShownCard();
     updatePreviewControls();

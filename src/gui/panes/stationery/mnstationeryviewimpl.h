@@ -188,6 +188,8 @@ private:
     // while the plan's cards change round it: the page or item holding it.
     int firstShownCard() const;
     void rememberShownCard();
+    // The preview and its boxes after a change of the plan.
+    void followDocChange();
     void followShownCard();
     // The first card goes into a place the sheet has: a sheet with fewer
     // places (a new layout, another plan) moves it to its last place.
