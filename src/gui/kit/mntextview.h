@@ -189,6 +189,9 @@ signals:
     void contentShown();
 
 protected:
+    // Another page is chosen: it starts at the top, whatever change of the
+    // plan came before it was shown.
+    void startAtTop() { m_keepPlace = false; }
     // Builds the page through refresh, shown or not.
     bool rebuildNow() override;
     // Fills page() for the current plan and options.

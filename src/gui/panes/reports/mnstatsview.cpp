@@ -123,6 +123,7 @@ void MNStatsView::setReport(int code, const QString &displayProperty, int guestF
     m_displayProperty = choose(displayProperty);
     m_guestFilter = guestFilter;
     m_groupBy = choose(groupBy);
+    startAtTop();
     if (!rebuild) {
         if (isMultiPlanCode(m_reportCode))
             emptyPage();
