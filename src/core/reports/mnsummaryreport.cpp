@@ -6,6 +6,7 @@
 #include "mnguest.h"
 #include "mnguestproperty.h"
 #include "mnhtmldocument.h"
+#include "mnpagegrid.h"
 #include "mnreportframe.h"
 #include "mnsummarystatistics.h"
 #include "mntable.h"
@@ -29,7 +30,10 @@ QString term(const char *text)
 }
 
 // Builds the tables of one page: header rows in the current header style,
-// data rows of plain cells.
+// data rows of plain cells. The tables are held as rows (MNPageGrid): at a
+// large event the groups and tables run to thousands of rows, which a
+// document of cells builds and shows many times slower. Every cell is
+// written out as the page's own calls would make it.
 class SummaryWriter
 {
 public:
@@ -38,29 +42,39 @@ public:
     {
     }
 
-    void table() { m_tbody = MNReportFrame::addTable(m_page); }
+    void table()
+    {
+        const QDomElement tbody = MNReportFrame::addTable(m_page);
+        m_grid = &m_page.addGrid(tbody, 0, 2);
+    }
+    // width is empty or in per cent of the table.
     void headerStyle(const QString &width, int colspan)
     {
-        MNReportFrame::setHeaderStyle(m_page, m_colours, width, colspan);
+        m_headerWidth = width.isEmpty() ? -1 : QStringView(width).chopped(1).toInt();
+        m_headerColspan = colspan;
     }
     void headerRow(const QStringList &cells)
     {
-        const QDomElement row = m_page.addRow(m_tbody, true);
+        m_grid->addRow();
         for (const QString &cell : cells)
-            m_page.addCell(row, cell);
+            m_grid->addCell(cell, m_center, QColor(Qt::black), m_colours.darkerAlternate, true,
+                            m_headerColspan, MNPageGrid::NoBorder, m_headerWidth);
     }
     void dataRow(const QStringList &cells)
     {
-        const QDomElement row = m_page.addRow(m_tbody, true);
+        m_grid->addRow();
         for (const QString &cell : cells)
-            MNReportFrame::addDataCell(m_page, row, cell);
+            m_grid->addCell(cell, m_center, QColor(), QColor(), false);
     }
     void breaks() { m_page.addBreaks(m_page.body(), 2); }
 
 private:
     MNHTMLDocument &m_page;
     const MNReportColours &m_colours;
-    QDomElement m_tbody;
+    MNPageGrid *m_grid = nullptr;
+    const QString m_center = QStringLiteral("center");
+    int m_headerWidth = -1;
+    int m_headerColspan = 0;
 };
 
 template<typename T> QString number(T value)

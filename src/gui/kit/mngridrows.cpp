@@ -219,16 +219,42 @@ void MNGridRows::show(const MNHTMLDocument &page, QTextDocument &document)
             block = block.next();
         if (!block.isValid())
             break;
+        // Only the marker goes: line breaks before or after it in its
+        // paragraph (the space between two tables) stay, in blocks of their
+        // own, so that each row's block holds its row alone.
+        const int at = int(block.text().indexOf(marker));
+        QTextCursor cursor(block);
+        cursor.setPosition(block.position() + at);
+        cursor.setPosition(block.position() + at + int(marker.size()), QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        const bool textAfter = cursor.position() < block.position() + block.length() - 1;
+        // A break next to the marker ends its line: n breaks leave n blank
+        // lines, as beside a table.
+        if (at > 0) {
+            if (document.characterAt(cursor.position() - 1) == QChar::LineSeparator)
+                cursor.deletePreviousChar();
+            cursor.insertBlock(QTextBlockFormat());
+        }
+        if (textAfter) {
+            // The blank the page's layout leaves after the paragraph, then
+            // the break that ends its line.
+            while (document.characterAt(cursor.position()) == QLatin1Char(' '))
+                cursor.deleteChar();
+            const bool breaks = document.characterAt(cursor.position()) == QChar::LineSeparator;
+            if (breaks)
+                cursor.deleteChar();
+            if (breaks || !cursor.atBlockEnd()) {
+                cursor.insertBlock(QTextBlockFormat());
+                cursor.movePosition(QTextCursor::PreviousBlock);
+            }
+        }
+        cursor.setBlockFormat(QTextBlockFormat());
+
         auto grid = std::make_shared<Grid>();
         grid->cells = page.sharedGrid(index);
-        grid->firstBlock = block.blockNumber();
+        grid->firstBlock = cursor.blockNumber();
         grid->cellWords.resize(grid->cells->totalCellCount());
         m_grids.append(grid);
-
-        QTextCursor cursor(block);
-        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-        cursor.removeSelectedText();
-        cursor.setBlockFormat(QTextBlockFormat());
         QTextCharFormat format;
         format.setObjectType(kObjectType);
         format.setProperty(kGridProperty, int(m_grids.size() - 1));

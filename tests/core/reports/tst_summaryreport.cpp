@@ -9,6 +9,7 @@
 #include "mnusersettings.h"
 
 #include <QDateTime>
+#include <QDomDocument>
 #include <QDomElement>
 #include <QLocale>
 #include <QScopeGuard>
@@ -45,11 +46,16 @@ struct PageTables
     }
 };
 
+// As the page is written: large tables are held as rows until then.
 PageTables readTables(const MNHTMLDocument &page)
 {
     PageTables result;
+    QDomDocument written;
+    if (!written.setContent(page.toString()))
+        return result;
+    const QDomElement body = written.documentElement().firstChildElement(QStringLiteral("body"));
     int breaks = 0;
-    for (QDomElement child = page.body().firstChildElement(); !child.isNull();
+    for (QDomElement child = body.firstChildElement(); !child.isNull();
          child = child.nextSiblingElement()) {
         if (child.tagName() == QLatin1String("br")) {
             ++breaks;

@@ -43,6 +43,11 @@ public:
     int leadingBreaks = 0;
     // Rows of one cell each, text and alignment, drawn as a large table is.
     QList<QPair<QString, QString>> gridCells;
+    // Tables of one-cell rows, as grids or as tables of cells, with line
+    // breaks between them.
+    QList<QStringList> tables;
+    bool tablesAsGrids = false;
+    int breaksBetween = 0;
 
     MNHeaderFooter header() const override { return MNHeaderFooter(); }
     void setHeader(const MNHeaderFooter &) override { }
@@ -55,6 +60,25 @@ protected:
     void buildContent() override
     {
         page().startPage(QStringLiteral("Test"), QColor(), QStringLiteral("text/html"));
+        for (qsizetype t = 0; t < tables.size(); ++t) {
+            if (t > 0)
+                page().addBreaks(page().body(), breaksBetween);
+            const QDomElement tbody = page().addTable(page().body(), QStringLiteral("100%"), 0, 0,
+                                                      2, QString(), QColor(), QColor(), QFont());
+            MNPageGrid *grid = tablesAsGrids ? &page().addGrid(tbody, 0, 2) : nullptr;
+            for (const QString &text : tables.at(t)) {
+                if (grid) {
+                    grid->addRow();
+                    grid->addCell(text, QStringLiteral("left"), QColor(), QColor(), false, 0);
+                } else {
+                    page().addStyledCell(page().addRow(tbody, true), text, QStringLiteral("left"),
+                                         QString(), QColor(), QColor(), false, QFont(),
+                                         QStringLiteral("top"), false, false, QString(), 0);
+                }
+            }
+        }
+        if (!tables.isEmpty())
+            return;
         if (!gridCells.isEmpty()) {
             const QDomElement tbody = page().addTable(page().body(), QStringLiteral("100%"), 0, 0,
                                                       2, QString(), QColor(), QColor(), QFont());
@@ -206,6 +230,8 @@ private slots:
     void gridCellsSitAsAligned();
     void gridCellsReadRightToLeft_data();
     void gridCellsReadRightToLeft();
+    void gridsStandApartAsTablesDo_data();
+    void gridsStandApartAsTablesDo();
 
 public slots:
     void openedFile(const QUrl &url) { m_openedFiles << url.toLocalFile(); }
@@ -799,6 +825,52 @@ void TestTextView::gridCellsReadRightToLeft()
                                                   .arg(ink.last())));
     // The text stays as it reads, for copies and exports.
     QVERIFY(m_view->shownText().contains(name));
+}
+
+void TestTextView::gridsStandApartAsTablesDo_data()
+{
+    QTest::addColumn<int>("breaks");
+    QTest::newRow("one break") << 1;
+    QTest::newRow("two breaks") << 2;
+    QTest::newRow("four breaks") << 4;
+}
+
+// Line breaks between two large tables drawn as rows leave the space they
+// leave between two tables of cells.
+void TestTextView::gridsStandApartAsTablesDo()
+{
+    QFETCH(int, breaks);
+    m_shell->resize(500, 400);
+    m_shell->show();
+    m_view->tables = { { QStringLiteral("A1"), QStringLiteral("A2") },
+                       { QStringLiteral("B1"), QStringLiteral("B2") } };
+    m_view->breaksBetween = breaks;
+    // From the bottom of A2 to the top of B1, as laid out.
+    const auto gap = [this] {
+        m_view->refresh();
+        QTextDocument *text = m_view->QTextEdit::document();
+        QAbstractTextDocumentLayout *layout = text->documentLayout();
+        // A row drawn as a grid's is one object in a block of its own.
+        const QStringList gridOrder = { QStringLiteral("A1"), QStringLiteral("A2"),
+                                        QStringLiteral("B1"), QStringLiteral("B2") };
+        int objects = 0;
+        QRectF a2, b1;
+        for (QTextBlock block = text->begin(); block.isValid(); block = block.next()) {
+            const QString row = block.text() == QString(QChar(QChar::ObjectReplacementCharacter))
+                    ? gridOrder.value(objects++)
+                    : block.text();
+            if (row == QLatin1String("A2"))
+                a2 = layout->blockBoundingRect(block);
+            else if (row == QLatin1String("B1") && b1.isNull())
+                b1 = layout->blockBoundingRect(block);
+        }
+        return b1.top() - a2.bottom();
+    };
+    const qreal asTables = gap();
+    m_view->tablesAsGrids = true;
+    const qreal asGrids = gap();
+    QVERIFY2(asTables > 0 && qAbs(asGrids - asTables) <= 6,
+             qPrintable(QStringLiteral("%1 apart as grids, %2 as tables").arg(asGrids).arg(asTables)));
 }
 
 MN_TEST_MAIN(TestTextView)

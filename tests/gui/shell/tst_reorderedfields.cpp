@@ -49,6 +49,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDomDocument>
 #include <QDomElement>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -543,8 +544,14 @@ QString tst_ReorderedFields::probe(const QString &path)
     if (path == QLatin1String("summary")) {
         MNHTMLDocument page;
         buildSummaryReport(page, doc, MNReportColours { QColor(1, 1, 1), QColor(2, 2, 2) });
-        // Each table as its rows, cells joined by " | ".
-        for (QDomElement child = page.body().firstChildElement(); !child.isNull();
+        // Each table as its rows, cells joined by " | ", as the page is
+        // written (large tables are held as rows until then).
+        QDomDocument written;
+        if (!written.setContent(page.toString()))
+            return {};
+        const QDomElement body =
+                written.documentElement().firstChildElement(QStringLiteral("body"));
+        for (QDomElement child = body.firstChildElement(); !child.isNull();
              child = child.nextSiblingElement()) {
             const QDomNodeList rows = child.elementsByTagName(QStringLiteral("tr"));
             QStringList table;

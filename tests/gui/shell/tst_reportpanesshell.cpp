@@ -394,12 +394,11 @@ void tst_ReportPanesShell::newPlanShowsHintThenSummary()
     MNDocument *plan = window->getDocument();
     MNGuest *ann = MNPlanBuilder(plan).guest(QStringLiteral("Ann")).add();
     QVERIFY(report->emptyHint().isEmpty());
-    const QDomElement heading = report->page().body().firstChildElement(QStringLiteral("table"));
-    const QDomNodeList cells = heading.elementsByTagName(QStringLiteral("td"));
-    QCOMPARE(cells.item(0).toElement().text(), QStringLiteral("Mensaro Summary Report"));
-    QCOMPARE(cells.item(1).toElement().text(), QStringLiteral("Plan"));
-    QCOMPARE(cells.item(2).toElement().text(), QString());
-    QCOMPARE(cells.item(3).toElement().text(), QStringLiteral("Date/time"));
+    // The heading's rows as the page shows them.
+    const QList<QStringList> rows = report->textRows();
+    QCOMPARE(rows.value(0), QStringList { QStringLiteral("Mensaro Summary Report") });
+    QCOMPARE(rows.value(1), (QStringList { QStringLiteral("Plan"), QString() }));
+    QCOMPARE(rows.value(2).value(0), QStringLiteral("Date/time"));
     QVERIFY(windowAction(window, "m_editCopyAction")->isEnabled());
     QVERIFY(windowAction(window, "m_filePrintAction")->isEnabled());
     QCOMPARE(windowAction(window, "m_filePrintAction")->text(), QStringLiteral("&Print Report..."));
@@ -582,7 +581,7 @@ void tst_ReportPanesShell::samplePlanAsAUserWould()
     // The Summary names the plan and counts its guests.
     top->setCurrentPage(top->getStatsPane());
     MNStatsView *report = top->getStatsView();
-    const QString summary = report->toPlainText();
+    const QString summary = report->shownText();
     QVERIFY(summary.contains(QStringLiteral("wedding-120.mn")));
     QVERIFY(summary.contains(QStringLiteral("Guests\t120")) || summary.contains(QStringLiteral("Guests\n120")));
 

@@ -116,8 +116,7 @@ public:
 
 QString firstCell(const MNStatsView *view)
 {
-    return view->page().body().firstChildElement(QStringLiteral("table"))
-            .elementsByTagName(QStringLiteral("td")).item(0).toElement().text();
+    return view->textRows().value(0).value(0);
 }
 
 } // namespace
@@ -200,7 +199,7 @@ void TestStatsView::emptyPlanHintThenSummary()
     MNPlanBuilder(*m_doc).guest(QStringLiteral("Ann")).add();
     QVERIFY(view()->emptyHint().isEmpty());
     QCOMPARE(firstCell(view()), QStringLiteral("Mensaro Summary Report"));
-    QVERIFY(view()->toPlainText().contains(QStringLiteral("Date/time")));
+    QVERIFY(view()->shownText().contains(QStringLiteral("Date/time")));
     QVERIFY(view()->canCopy());
     QCOMPARE(view()->objectName(), QStringLiteral("Report"));
     QCOMPARE(view()->viewName(), QStringLiteral("report"));
