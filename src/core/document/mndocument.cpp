@@ -402,14 +402,18 @@ bool MNDocument::becomeInPlace(const MNDocument &other)
 
     QList<MNGuest *> edited;
     QList<MNGroup *> regrouped;
+    QSet<const MNGroup *> regroupedSet;
     edited.reserve(changes.guests.size());
     for (const qsizetype at : std::as_const(changes.guests)) {
         MNGuest *guest = m_guests.at(at);
         const MNGuest *source = other.m_guests.at(at);
         // Gender and age decide whether a group is a couple or a family.
-        if (guest->group() && (guest->gender() != source->gender() || guest->age() != source->age())
-            && !regrouped.contains(guest->group()))
-            regrouped.append(guest->group());
+        MNGroup *group = guest->group();
+        if (group && (guest->gender() != source->gender() || guest->age() != source->age())
+            && !regroupedSet.contains(group)) {
+            regroupedSet.insert(group);
+            regrouped.append(group);
+        }
         guest->takeValuesOf(*source);
         edited.append(guest);
     }

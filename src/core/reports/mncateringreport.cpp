@@ -74,9 +74,7 @@ public:
 private:
     void header(const QString &text, quint8 borders, const QColor &background = QColor())
     {
-        m_grid.addCell(text, m_center, QColor(Qt::black),
-                       background.isValid() ? background : m_colours.darkerAlternate, true, 1,
-                       borders);
+        MNReportFrame::addGridHeaderCell(m_grid, m_colours, text, 1, borders, -1, background);
     }
     void headerRow();
 

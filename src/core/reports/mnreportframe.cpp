@@ -2,6 +2,7 @@
 
 #include "mnguest.h"
 #include "mnhtmldocument.h"
+#include "mnpagegrid.h"
 #include "mnusersettings.h"
 
 #include <QCoreApplication>
@@ -80,6 +81,20 @@ QDomElement MNReportFrame::addDataCell(MNHTMLDocument &page, QDomNode row, const
 {
     return page.addStyledCell(row, text, QStringLiteral("center"), QString(), QColor(), QColor(),
                               false, QFont(), QStringLiteral("top"), false, false, QString(), 0);
+}
+
+void MNReportFrame::addGridHeaderCell(MNPageGrid &grid, const MNReportColours &colours,
+                                      const QString &text, int colspan, quint8 borders,
+                                      int widthPercent, const QColor &background)
+{
+    grid.addCell(text, QStringLiteral("center"), QColor(Qt::black),
+                 background.isValid() ? background : colours.darkerAlternate, true, colspan,
+                 borders, widthPercent);
+}
+
+void MNReportFrame::addGridDataCell(MNPageGrid &grid, const QString &text)
+{
+    grid.addCell(text, QStringLiteral("center"), QColor(), QColor(), false);
 }
 
 void GuestTally::add(bool countOnly, const MNGuest *guest, qint64 number)

@@ -14,6 +14,7 @@ class QDateTime;
 
 class MNGuest;
 class MNHTMLDocument;
+class MNPageGrid;
 
 // The style's colours the reports use; the widgets layer supplies them.
 struct MNReportColours
@@ -48,6 +49,13 @@ void setHeaderStyle(MNHTMLDocument &page, const MNReportColours &colours, const 
                     int colspan);
 // A plain centred cell.
 QDomElement addDataCell(MNHTMLDocument &page, QDomNode row, const QString &text);
+// The same two cells in a table held as rows: a header cell (on the darker
+// colour unless a background is given; a width in per cent, -1 for none)
+// and a plain centred cell.
+void addGridHeaderCell(MNPageGrid &grid, const MNReportColours &colours, const QString &text,
+                       int colspan, quint8 borders = 0, int widthPercent = -1,
+                       const QColor &background = QColor());
+void addGridDataCell(MNPageGrid &grid, const QString &text);
 } // namespace MNReportFrame
 
 // Names of guests, or a running number, gathered for one line of a table.

@@ -57,14 +57,14 @@ public:
     {
         m_grid->addRow();
         for (const QString &cell : cells)
-            m_grid->addCell(cell, m_center, QColor(Qt::black), m_colours.darkerAlternate, true,
-                            m_headerColspan, MNPageGrid::NoBorder, m_headerWidth);
+            MNReportFrame::addGridHeaderCell(*m_grid, m_colours, cell, m_headerColspan,
+                                             MNPageGrid::NoBorder, m_headerWidth);
     }
     void dataRow(const QStringList &cells)
     {
         m_grid->addRow();
         for (const QString &cell : cells)
-            m_grid->addCell(cell, m_center, QColor(), QColor(), false);
+            MNReportFrame::addGridDataCell(*m_grid, cell);
     }
     void breaks() { m_page.addBreaks(m_page.body(), 2); }
 
@@ -72,7 +72,6 @@ private:
     MNHTMLDocument &m_page;
     const MNReportColours &m_colours;
     MNPageGrid *m_grid = nullptr;
-    const QString m_center = QStringLiteral("center");
     int m_headerWidth = -1;
     int m_headerColspan = 0;
 };
