@@ -116,7 +116,7 @@ void gridCellNodes(const MNPageGrid::Cell &cell, const MNPageGrid &grid, const Q
     inner.clear();
     // Made in full before any is pointed to: the parts' texts, the cell's
     // text and its parts side by side, then bold and font.
-    inner.reserve(3 + 2 * size_t(cell.partCount));
+    inner.reserve(5 + 2 * size_t(cell.partCount));
     const size_t partTexts = inner.size();
     for (int p = cell.firstPart; p < cell.firstPart + cell.partCount; ++p) {
         const MNPageGrid::Part &part = grid.part(p);
@@ -169,15 +169,21 @@ void gridCellNodes(const MNPageGrid::Cell &cell, const MNPageGrid &grid, const Q
     const int innermostCount = cell.partsInText ? 1 + cell.partCount : 1;
     const GridNode *formatted = &inner[content];
     int formattedCount = innermostCount;
-    if (cell.bold) {
-        GridNode bold;
-        bold.tag = QLatin1String("b");
-        bold.children = formatted;
-        bold.childCount = formattedCount;
-        inner.push_back(bold);
+    // b, i and u, outermost first, as addFormattedText nests them.
+    const auto wrap = [&](bool on, const char *tag) {
+        if (!on)
+            return;
+        GridNode element;
+        element.tag = QLatin1String(tag);
+        element.children = formatted;
+        element.childCount = formattedCount;
+        inner.push_back(element);
         formatted = &inner.back();
         formattedCount = 1;
-    }
+    };
+    wrap(cell.underline, "u");
+    wrap(cell.italic, "i");
+    wrap(cell.bold, "b");
     if (cell.textColour.isValid()) {
         GridNode font;
         font.tag = QLatin1String("font");
@@ -218,9 +224,14 @@ void visitGridCells(const MNPageGrid &grid, RowStart rowStart, Cell visitCell, R
 // unless they follow a text.
 void writeGridRows(QString &out, const MNPageGrid &grid, int depth)
 {
-    const QString cellStyleValue =
+    const QString pageStyleValue =
             QLatin1String("font-family: ") + QFont().family() + QLatin1String(";vertical-align: top");
-    const QString cellStyle = gridAttribute(QLatin1String("style"), cellStyleValue);
+    const QString pageStyle = gridAttribute(QLatin1String("style"), pageStyleValue);
+    // A cell naming a font of its own; the last one's style is kept, as
+    // every cell of a chart names the same.
+    QString fontFamily;
+    QString fontStyleValue;
+    QString fontStyle;
     visitGridCells(
             grid,
             [&](int r) {
@@ -239,6 +250,20 @@ void writeGridRows(QString &out, const MNPageGrid &grid, int depth)
                                          MNHTMLDocument::colourToHtml(background));
                 if (cell.colspan > 0)
                     out += gridAttribute(QLatin1String("colspan"), QString::number(cell.colspan));
+                if (cell.rowspan > 0)
+                    out += gridAttribute(QLatin1String("rowspan"), QString::number(cell.rowspan));
+                QString cellStyleValue = pageStyleValue;
+                QString cellStyle = pageStyle;
+                if (!cell.family.isEmpty()) {
+                    if (cell.family != fontFamily) {
+                        fontFamily = cell.family;
+                        fontStyleValue = QLatin1String("font-family: ") + fontFamily
+                                + QLatin1String(";vertical-align: top");
+                        fontStyle = gridAttribute(QLatin1String("style"), fontStyleValue);
+                    }
+                    cellStyleValue = fontStyleValue;
+                    cellStyle = fontStyle;
+                }
                 if (cell.borders != MNPageGrid::NoBorder)
                     out += gridAttribute(QLatin1String("style"),
                                          MNPageGrid::borderStyle(cell.borders) + cellStyleValue);
@@ -566,6 +591,18 @@ QDomElement MNHTMLDocument::addSecondaryCell(QDomNode row, const QString &text)
     return addStyledCell(row, text, m_secondaryAlign, m_secondaryWidth, m_secondaryTextColour,
                          m_secondaryBackground, m_secondaryBold, m_secondaryFont,
                          QStringLiteral("top"), false, false, QString(), 0);
+}
+
+void MNHTMLDocument::addGridCell(MNPageGrid &grid, const QString &text) const
+{
+    grid.addFontCell(text, m_cellAlign, m_cellTextColour, m_cellBackground, m_cellFont, m_cellBold,
+                     m_cellColspan);
+}
+
+void MNHTMLDocument::addGridSecondaryCell(MNPageGrid &grid, const QString &text) const
+{
+    grid.addFontCell(text, m_secondaryAlign, m_secondaryTextColour, m_secondaryBackground,
+                     m_secondaryFont, m_secondaryBold);
 }
 
 QDomElement MNHTMLDocument::addStyledCell(QDomNode row, const QString &text, const QString &align,

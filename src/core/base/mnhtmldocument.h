@@ -54,6 +54,10 @@ public:
     // stand in tbody (from addTable, left empty) wherever the page is
     // written or read as text.
     MNPageGrid &addGrid(const QDomElement &tbody, int border, int cellpadding);
+    // As addCell and addSecondaryCell, into a grid's last row. The cell
+    // styles' widths are not kept: the charts that use these give none.
+    void addGridCell(MNPageGrid &grid, const QString &text) const;
+    void addGridSecondaryCell(MNPageGrid &grid, const QString &text) const;
     int gridCount() const { return int(m_grids.size()); }
     const MNPageGrid *grid(int index) const;
     std::shared_ptr<const MNPageGrid> sharedGrid(int index) const;

@@ -64,6 +64,31 @@ void MNPageGrid::addCell(const QString &text, const QString &align, const QColor
     m_columns = std::max(m_columns, cellCount(rowCount() - 1));
 }
 
+void MNPageGrid::addFontCell(const QString &text, const QString &align,
+                             const QColor &textColour, const QColor &background,
+                             const QFont &font, bool bold, int colspan)
+{
+    addCell(text, align, textColour, background, bold || font.weight() > 500, colspan);
+    Cell &cell = m_cells.last();
+    cell.italic = font.style() != QFont::StyleNormal;
+    cell.underline = font.underline();
+    cell.family = font.family();
+}
+
+void MNPageGrid::setSpans(int colspan, int rowspan)
+{
+    m_cells.last().colspan = colspan;
+    m_cells.last().rowspan = rowspan;
+}
+
+QFont MNPageGrid::cellFont(const Cell &cell) const
+{
+    QFont font;
+    if (!cell.family.isEmpty())
+        font.setFamily(cell.family);
+    return font;
+}
+
 void MNPageGrid::addBreak()
 {
     m_parts.append(Part { Part::Break, QString(), QColor() });
@@ -133,7 +158,6 @@ QString MNPageGrid::rowText(int row) const
 
 void MNPageGrid::writeRows(MNHTMLDocument &page, QDomElement tbody, int from, int to) const
 {
-    const QFont font;
     for (int r = from; r < to; ++r) {
         QDomElement row = page.addRow(tbody, true);
         const int first = firstCell(r);
@@ -142,8 +166,10 @@ void MNPageGrid::writeRows(MNHTMLDocument &page, QDomElement tbody, int from, in
             QDomElement td = page.addStyledCell(
                     row, cell.text, alignNames().at(cell.align),
                     cell.widthPercent >= 0 ? widthText(cell.widthPercent) : QString(),
-                    cell.textColour, background(r, cell), cell.bold, font,
-                    QStringLiteral("top"), false, false, QString(), cell.colspan);
+                    cell.textColour, background(r, cell), cell.bold, cellFont(cell),
+                    QStringLiteral("top"), cell.italic, cell.underline, QString(), cell.colspan);
+            if (cell.rowspan > 0)
+                td.setAttribute(QStringLiteral("rowspan"), cell.rowspan);
             if (cell.borders != NoBorder)
                 td.setAttribute(QStringLiteral("style"),
                                 borderStyle(cell.borders) + td.attribute(QStringLiteral("style")));

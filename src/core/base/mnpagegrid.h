@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QDomElement>
 #include <QList>
 #include <QString>
@@ -41,9 +42,15 @@ public:
         // The parts follow the text inside its bold and colour, as a
         // heading continued on a line of its own.
         bool partsInText = false;
+        bool italic = false;
+        bool underline = false;
         // The cell's width in per cent of the table; -1 for none.
         qint16 widthPercent = -1;
         int colspan = 0;
+        // Written only when set (a chart's heading names it).
+        int rowspan = 0;
+        // The font family the cell names; empty for the page's font.
+        QString family;
         int firstPart = 0;
         int partCount = 0;
         bool operator==(const Cell &other) const
@@ -51,8 +58,10 @@ public:
             return text == other.text && textColour == other.textColour
                     && background == other.background && bold == other.bold
                     && align == other.align && borders == other.borders
-                    && partsInText == other.partsInText && widthPercent == other.widthPercent
-                    && colspan == other.colspan && firstPart == other.firstPart
+                    && partsInText == other.partsInText && italic == other.italic
+                    && underline == other.underline && widthPercent == other.widthPercent
+                    && colspan == other.colspan && rowspan == other.rowspan
+                    && family == other.family && firstPart == other.firstPart
                     && partCount == other.partCount;
         }
     };
@@ -80,6 +89,14 @@ public:
     void addCell(const QString &text, const QString &align, const QColor &textColour,
                  const QColor &background, bool bold, int colspan = 0,
                  quint8 borders = NoBorder, int widthPercent = -1);
+    // As MNHTMLDocument::addStyledCell with the font's family, weight and
+    // style, top alignment and no size.
+    void addFontCell(const QString &text, const QString &align, const QColor &textColour,
+                     const QColor &background, const QFont &font, bool bold, int colspan = 0);
+    // The last cell's spans.
+    void setSpans(int colspan, int rowspan);
+    // The font the page's calls would give a cell (see addFontCell).
+    QFont cellFont(const Cell &cell) const;
     // Appended to the last cell.
     void addBreak();
     void addBoldText(const QString &text);

@@ -7,6 +7,7 @@
 #include "mnheaderfooter.h"
 #include "mnhtmldocument.h"
 #include "mnpartialgroup.h"
+#include "mnpagegrid.h"
 #include "mnpartialgroupsort.h"
 #include "mntable.h"
 
@@ -50,8 +51,8 @@ public:
     void block(MNTable *table, int section, QDomElement outerRow);
 
 private:
-    void guestLines(QDomElement inner, MNTable *table, int section);
-    void groupLines(QDomElement inner, MNTable *table, int section);
+    void guestLines(MNPageGrid &inner, MNTable *table, int section);
+    void groupLines(MNPageGrid &inner, MNTable *table, int section);
 
     MNHTMLDocument &m_page;
     const MNDocument &m_document;
@@ -63,9 +64,12 @@ void TableChartWriter::block(MNTable *table, int section, QDomElement outerRow)
     const QDomElement cell = m_page.addStyledCell(
             outerRow, QString(), QStringLiteral("left"), QString(), QColor(), QColor(), false,
             QFont(), QStringLiteral("top"), false, false, QString(), 0);
-    const QDomElement inner = m_page.addTable(cell, QString(), 0, 0, 1, QStringLiteral("left"),
-                                              QColor(), QColor(), QFont());
-    const QDomElement heading = m_page.addRow(inner, true);
+    const QDomElement body = m_page.addTable(cell, QString(), 0, 0, 1, QStringLiteral("left"),
+                                             QColor(), QColor(), QFont());
+    // The lines as rows the panes draw themselves: a chart of thousands of
+    // guests shows in a blink.
+    MNPageGrid &inner = m_page.addGrid(body, 0, 1);
+    inner.addRow();
     if (m_options.showTables) {
         QString text = table->name();
         if (m_options.showNotes) {
@@ -73,16 +77,16 @@ void TableChartWriter::block(MNTable *table, int section, QDomElement outerRow)
             if (!notes.isEmpty())
                 text += quoted(notes);
         }
-        QDomElement headingCell = m_page.addCell(heading, text);
-        if (m_options.showSeatNumbers) {
-            headingCell.setAttribute(QStringLiteral("colspan"), QStringLiteral("2"));
-            headingCell.setAttribute(QStringLiteral("rowspan"), QStringLiteral("1"));
-        }
+        m_page.addGridCell(inner, text);
+        if (m_options.showSeatNumbers)
+            inner.setSpans(2, 1);
     }
     if (section >= 0 && m_options.showTableSections) {
         const QString name = table->section(section).name().trimmed();
-        if (!name.isEmpty())
-            m_page.addCell(m_page.addRow(inner, true), name);
+        if (!name.isEmpty()) {
+            inner.addRow();
+            m_page.addGridCell(inner, name);
+        }
     }
     if (m_options.byGuest)
         guestLines(inner, table, section);
@@ -90,14 +94,15 @@ void TableChartWriter::block(MNTable *table, int section, QDomElement outerRow)
         groupLines(inner, table, section);
 }
 
-void TableChartWriter::guestLines(QDomElement inner, MNTable *table, int section)
+void TableChartWriter::guestLines(MNPageGrid &inner, MNTable *table, int section)
 {
     const QList<MNGuest *> guests = m_document.guestsAtTable(table, m_options.sortOrder, section);
     const QList<MNCustomGuestField> &fields = m_document.customFields();
     for (const MNGuest *guest : guests) {
-        const QDomElement row = m_page.addRow(inner, true);
+        inner.addRow();
         if (m_options.showSeatNumbers)
-            m_page.addSecondaryCell(row, QStringLiteral("%1. ").arg(seatLabel(m_document, guest)));
+            m_page.addGridSecondaryCell(inner,
+                                        QStringLiteral("%1. ").arg(seatLabel(m_document, guest)));
         QString line = guest->nameInOrder(m_options.nameOrder);
         if (m_options.showMeal && !guest->meal().isEmpty())
             line += QStringLiteral(" [ %1 ]").arg(guest->meal());
@@ -114,11 +119,11 @@ void TableChartWriter::guestLines(QDomElement inner, MNTable *table, int section
                 line += QStringLiteral(" ( %1 )").arg(
                         m_document.customValueText(guest, fields.at(j), false));
         }
-        m_page.addSecondaryCell(row, line);
+        m_page.addGridSecondaryCell(inner, line);
     }
 }
 
-void TableChartWriter::groupLines(QDomElement inner, MNTable *table, int section)
+void TableChartWriter::groupLines(MNPageGrid &inner, MNTable *table, int section)
 {
     QList<MNGuest *> remaining = m_document.guestsAtTable(table, 0, section);
     std::vector<std::unique_ptr<MNPartialGroup>> owned;
@@ -152,12 +157,12 @@ void TableChartWriter::groupLines(QDomElement inner, MNTable *table, int section
     const QList<MNCustomGuestField> &fields = m_document.customFields();
     for (const MNPartialGroup *partial : std::as_const(ordered)) {
         const QList<MNGuest *> members = partial->guests();
-        const QDomElement row = m_page.addRow(inner, true);
+        inner.addRow();
         if (m_options.showSeatNumbers) {
             QStringList seats;
             for (const MNGuest *member : members)
                 seats << seatLabel(m_document, member);
-            m_page.addSecondaryCell(row, seats.join(QLatin1Char(',')));
+            m_page.addGridSecondaryCell(inner, seats.join(QLatin1Char(',')));
         }
         const bool grouped = partial->group() != nullptr;
         QString line = partial->name(m_options.nameOrder == 0 || !grouped);
@@ -181,7 +186,7 @@ void TableChartWriter::groupLines(QDomElement inner, MNTable *table, int section
             if (!summary.isEmpty())
                 line += QStringLiteral(" ( %1 )").arg(summary);
         }
-        m_page.addSecondaryCell(row, line);
+        m_page.addGridSecondaryCell(inner, line);
     }
 }
 

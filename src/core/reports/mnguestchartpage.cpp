@@ -7,6 +7,7 @@
 #include "mnguest.h"
 #include "mnheaderfooter.h"
 #include "mnhtmldocument.h"
+#include "mnpagegrid.h"
 #include "mnpartialgroup.h"
 #include "mnreportframe.h"
 #include "mntable.h"
@@ -47,8 +48,9 @@ public:
         startColumn();
     }
 
-    // A new row in the current column, its letter cell written.
-    QDomElement startRow(QChar initial);
+    // A new row in the current column, its letter cell written: the
+    // column to write the row's other cells into.
+    MNPageGrid &startRow(QChar initial);
     // Counts the row just written; the next row goes to a new column when
     // this one is full and rows remain.
     void endRow(bool last);
@@ -56,12 +58,14 @@ public:
 private:
     void spacer(QDomNode parent);
     void startColumn();
+    void gridCell(const QString &text) { m_page.addGridCell(*m_inner, text); }
 
     MNHTMLDocument &m_page;
     const MNDocument &m_document;
     const MNChartOptions &m_options;
     QDomElement m_columnRow;
-    QDomElement m_inner;
+    // The column's rows, drawn by the panes themselves.
+    MNPageGrid *m_inner = nullptr;
     QString m_letter;
     int m_rowsPerColumn;
     int m_rowsInColumn = 0;
@@ -78,50 +82,53 @@ void GuestChartWriter::startColumn()
 {
     spacer(m_columnRow);
     const QDomElement cell = m_columnRow.lastChildElement();
-    m_inner = m_page.addTable(cell, QString(), 0, 0, 2, QStringLiteral("center"), QColor(),
-                              QColor(), QFont());
+    const QDomElement body = m_page.addTable(cell, QString(), 0, 0, 2,
+                                             QStringLiteral("center"), QColor(), QColor(),
+                                             QFont());
+    m_inner = &m_page.addGrid(body, 0, 2);
     if (!m_options.showColumnHeaders)
         return;
-    const QDomElement row = m_page.addRow(m_inner, true);
-    m_page.addCell(row, QString());
-    m_page.addCell(row, reportTerm(guestChartTr("Guests")));
+    m_inner->addRow();
+    gridCell(QString());
+    gridCell(reportTerm(guestChartTr("Guests")));
     if (m_options.showTables)
-        m_page.addCell(row, reportTerm(m_document.tableOrRowWord()));
+        gridCell(reportTerm(m_document.tableOrRowWord()));
     if (m_options.showTableSections)
-        m_page.addCell(row, guestChartTr("Section"));
+        gridCell(guestChartTr("Section"));
     if (m_options.showSeatNumbers)
-        m_page.addCell(row, guestChartTr("Seat"));
+        gridCell(guestChartTr("Seat"));
     if (m_options.showNotes)
-        m_page.addCell(row, guestChartTr("Notes"));
+        gridCell(guestChartTr("Notes"));
     if (m_options.showMeal)
-        m_page.addCell(row, guestChartTr("Meal"));
+        gridCell(guestChartTr("Meal"));
     if (m_options.showSpecial)
-        m_page.addCell(row, reportTerm(guestChartTr("Special")));
+        gridCell(reportTerm(guestChartTr("Special")));
     if (m_options.showRsvp)
-        m_page.addCell(row, guestChartTr("RSVP"));
+        gridCell(guestChartTr("RSVP"));
     if (m_options.showGroup)
-        m_page.addCell(row, guestChartTr("Group"));
+        gridCell(guestChartTr("Group"));
     if (m_options.showNumberInGroup)
-        m_page.addCell(row, guestChartTr("Num. guests"));
+        gridCell(guestChartTr("Num. guests"));
     const QList<MNCustomGuestField> &fields = m_document.customFields();
     for (qsizetype i = 0; i < fields.size(); ++i) {
         if (guestChartFieldShown(m_options, i))
-            m_page.addCell(row, fields.at(i).name());
+            gridCell(fields.at(i).name());
     }
 }
 
-QDomElement GuestChartWriter::startRow(QChar initial)
+MNPageGrid &GuestChartWriter::startRow(QChar initial)
 {
-    const QDomElement row = m_page.addRow(m_inner, true);
+    m_inner->addRow();
     // Only a letter starts a heading; digits and symbols never do.
     const QString upper = initial.isLetter() ? QString(initial).toUpper() : QString();
     if (!upper.isEmpty() && upper != m_letter) {
         m_letter = upper;
-        m_page.addCell(row, upper);
+        gridCell(upper);
     } else {
-        spacer(row);
+        // As spacer() writes it, in the page's font.
+        m_inner->addCell(QString(), QStringLiteral("center"), QColor(), QColor(), false);
     }
-    return row;
+    return *m_inner;
 }
 
 void GuestChartWriter::endRow(bool last)
@@ -204,13 +211,13 @@ int buildGuestChartPage(MNHTMLDocument &page, const MNDocument &document,
     if (options.byGuest) {
         for (qsizetype i = 0; i < guests.size(); ++i) {
             const MNGuest *guest = guests.at(i);
-            const QDomElement row = writer.startRow(guestInitial(document, guest));
+            MNPageGrid &row = writer.startRow(guestInitial(document, guest));
             MNTable *table = nullptr;
             int seat = -1;
             const bool seated = document.findGuest(guest, &table, &seat) && table;
-            page.addSecondaryCell(row, guest->nameInOrder(options.nameOrder));
+            page.addGridSecondaryCell(row, guest->nameInOrder(options.nameOrder));
             if (options.showTables)
-                page.addSecondaryCell(row, seated ? table->name() : QString());
+                page.addGridSecondaryCell(row, seated ? table->name() : QString());
             if (options.showTableSections) {
                 QString section;
                 if (seated && table->hasSections()) {
@@ -218,27 +225,27 @@ int buildGuestChartPage(MNHTMLDocument &page, const MNDocument &document,
                     if (index >= 0 && index < table->sections().size())
                         section = table->section(index).name();
                 }
-                page.addSecondaryCell(row, section);
+                page.addGridSecondaryCell(row, section);
             }
             if (options.showSeatNumbers)
-                page.addSecondaryCell(row, seated ? table->seatName(seat) : QString());
+                page.addGridSecondaryCell(row, seated ? table->seatName(seat) : QString());
             if (options.showNotes)
-                page.addSecondaryCell(row, guest->notes());
+                page.addGridSecondaryCell(row, guest->notes());
             if (options.showMeal)
-                page.addSecondaryCell(row, guest->meal());
+                page.addGridSecondaryCell(row, guest->meal());
             if (options.showSpecial)
-                page.addSecondaryCell(row, guest->special());
+                page.addGridSecondaryCell(row, guest->special());
             if (options.showRsvp) {
                 const QString rsvp = guest->rsvpAsString(true);
-                page.addSecondaryCell(row, rsvp.isEmpty() ? rsvp : reportTerm(rsvp));
+                page.addGridSecondaryCell(row, rsvp.isEmpty() ? rsvp : reportTerm(rsvp));
             }
             if (options.showGroup) {
                 const MNGroup *group = document.groupOf(guest);
-                page.addSecondaryCell(row, group ? group->name() : QString());
+                page.addGridSecondaryCell(row, group ? group->name() : QString());
             }
             for (qsizetype j = 0; j < fields.size(); ++j) {
                 if (guestChartFieldShown(options, j))
-                    page.addSecondaryCell(row, document.customValueText(guest, fields.at(j), true));
+                    page.addGridSecondaryCell(row, document.customValueText(guest, fields.at(j), true));
             }
             writer.endRow(i + 1 == guests.size());
         }
@@ -247,8 +254,8 @@ int buildGuestChartPage(MNHTMLDocument &page, const MNDocument &document,
         const bool memberNames = options.nameOrder == 0;
         for (int i = 0; i < partials.count(); ++i) {
             const MNPartialGroup *partial = partials.at(i);
-            const QDomElement row = writer.startRow(partial->initial(memberNames));
-            page.addSecondaryCell(row, partial->name(memberNames));
+            MNPageGrid &row = writer.startRow(partial->initial(memberNames));
+            page.addGridSecondaryCell(row, partial->name(memberNames));
             // Tables in plan order, each with the section of the first member
             // met there, and every seated member's seat.
             const QList<MNGuest *> members = partial->guests();
@@ -274,28 +281,28 @@ int buildGuestChartPage(MNHTMLDocument &page, const MNDocument &document,
             }
             const QLatin1Char comma(',');
             if (options.showTables)
-                page.addSecondaryCell(row, tableNames.join(comma));
+                page.addGridSecondaryCell(row, tableNames.join(comma));
             if (options.showTableSections)
-                page.addSecondaryCell(row, sectionNames.join(comma));
+                page.addGridSecondaryCell(row, sectionNames.join(comma));
             if (options.showSeatNumbers)
-                page.addSecondaryCell(row, seatNames.join(comma));
+                page.addGridSecondaryCell(row, seatNames.join(comma));
             if (options.showNotes)
-                page.addSecondaryCell(row, partial->groupNotes());
+                page.addGridSecondaryCell(row, partial->groupNotes());
             if (options.showMeal)
-                page.addSecondaryCell(row, partial->mealsText(true));
+                page.addGridSecondaryCell(row, partial->mealsText(true));
             if (options.showSpecial)
-                page.addSecondaryCell(row, partial->specialRequirementsText());
+                page.addGridSecondaryCell(row, partial->specialRequirementsText());
             if (options.showRsvp)
-                page.addSecondaryCell(row, partial->rsvpText());
+                page.addGridSecondaryCell(row, partial->rsvpText());
             if (options.showGroup) {
                 const MNGroup *group = partial->group();
-                page.addSecondaryCell(row, group ? group->name() : QString());
+                page.addGridSecondaryCell(row, group ? group->name() : QString());
             }
             if (options.showNumberInGroup)
-                page.addSecondaryCell(row, QString::number(members.size()));
+                page.addGridSecondaryCell(row, QString::number(members.size()));
             for (qsizetype j = 0; j < fields.size(); ++j) {
                 if (guestChartFieldShown(options, j))
-                    page.addSecondaryCell(row, document.customFieldSummary(*partial, fields.at(j)));
+                    page.addGridSecondaryCell(row, document.customFieldSummary(*partial, fields.at(j)));
             }
             writer.endRow(i + 1 == partials.count());
         }

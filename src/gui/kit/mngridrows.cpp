@@ -8,10 +8,12 @@
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTextTable>
 #include <QTextCursor>
 #include <QTextDocument>
 
 #include <algorithm>
+#include <numeric>
 #include <unordered_map>
 
 namespace {
@@ -144,6 +146,18 @@ struct MNGridRows::Grid
     // column count closing the list), the band drawn, the rows' width and
     // their heights (-1 until measured).
     bool banded = false;
+    // In a table's cell (a chart's column): as wide as its content. On
+    // screen it is one object at position; on paper a table of its rows.
+    bool nested = false;
+    bool whole = false;
+    int position = -1;
+    // On paper the rows stand in cells padded above and below by the
+    // grid's inset, as the page's cells were: a page's last line of ink
+    // is its text, not the padding under it.
+    bool padded = false;
+    // The whole grid's row tops at the width they were found at.
+    QList<qreal> rowTops;
+    qreal topsWidth = -2.0;
     QList<qreal> bandLeft;
     QList<qreal> bandWidth;
     QList<int> bandStarts;
@@ -211,6 +225,9 @@ void MNGridRows::show(const MNHTMLDocument &page, QTextDocument &document)
         return;
     const bool undo = document.isUndoRedoEnabled();
     document.setUndoRedoEnabled(false);
+    // One edit: the layout takes the rows in once.
+    QTextCursor edit(&document);
+    edit.beginEditBlock();
     QTextBlock block = document.begin();
     for (int index = 0; index < page.gridCount(); ++index) {
         const QString marker = MNHTMLDocument::gridMarker(index);
@@ -258,6 +275,16 @@ void MNGridRows::show(const MNHTMLDocument &page, QTextDocument &document)
         QTextCharFormat format;
         format.setObjectType(kObjectType);
         format.setProperty(kGridProperty, int(m_grids.size() - 1));
+        if (cursor.currentTable()) {
+            // A grid in a cell is one object: Qt lays out a table's cells
+            // twice and a row a block would cost as much as the table did.
+            grid->nested = true;
+            grid->whole = true;
+            grid->position = cursor.position();
+            cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
+            block = cursor.block().next();
+            continue;
+        }
         // One object a row, each in a block of its own: a printed page
         // breaks between rows.
         const int rows = grid->cells->rowCount();
@@ -271,6 +298,7 @@ void MNGridRows::show(const MNHTMLDocument &page, QTextDocument &document)
         cursor.insertText(objects, format);
         block = cursor.block().next();
     }
+    edit.endEditBlock();
     document.setUndoRedoEnabled(undo);
 }
 
@@ -281,6 +309,9 @@ void MNGridRows::takeGridsOf(const MNGridRows &other)
         auto grid = std::make_shared<Grid>();
         grid->cells = shown->cells;
         grid->firstBlock = shown->firstBlock;
+        grid->nested = shown->nested;
+        grid->whole = shown->whole;
+        grid->position = shown->position;
         grid->cellWords.resize(grid->cells->totalCellCount());
         m_grids.append(grid);
     }
@@ -299,6 +330,71 @@ bool MNGridRows::hasHeadedGrid() const
     return std::any_of(m_grids.cbegin(), m_grids.cend(), [](const std::shared_ptr<Grid> &grid) {
         return grid->cells->headingRows() > 0 && grid->cells->rowCount() > grid->cells->headingRows();
     });
+}
+
+bool MNGridRows::hasNestedGrid() const
+{
+    return std::any_of(m_grids.cbegin(), m_grids.cend(),
+                       [](const std::shared_ptr<Grid> &grid) { return grid->whole; });
+}
+
+void MNGridRows::unfold(QTextDocument &document)
+{
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
+    QTextCursor edit(&document);
+    edit.beginEditBlock();
+    // From the last grid back: the rows of one move those after it, never
+    // the place of those before. Each row is a row of a table of one
+    // column, as the page's own table was: a page breaks between rows, and
+    // a row that would cross it starts the next page whole.
+    for (int index = int(m_grids.size()) - 1; index >= 0; --index) {
+        Grid &grid = *m_grids[index];
+        if (!grid.whole || grid.position < 0)
+            continue;
+        QTextCursor cursor(&document);
+        cursor.setPosition(grid.position);
+        cursor.setPosition(grid.position + 1, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        const int rows = grid.cells->rowCount();
+        grid.whole = false;
+        grid.inTable = true;
+        if (rows == 0)
+            continue;
+        QTextTableFormat format;
+        format.setBorder(0);
+        format.setBorderStyle(QTextFrameFormat::BorderStyle_None);
+        format.setCellPadding(0);
+        format.setCellSpacing(0);
+        format.setMargin(0);
+        format.setPadding(0);
+        QTextTable *table = cursor.insertTable(rows, 1, format);
+        grid.padded = true;
+        QTextTableCellFormat padding;
+        padding.setTopPadding(grid.inset());
+        padding.setBottomPadding(grid.inset());
+        padding.setLeftPadding(0);
+        padding.setRightPadding(0);
+        for (int r = 0; r < rows; ++r) {
+            table->cellAt(r, 0).setFormat(padding);
+            QTextCharFormat object;
+            object.setObjectType(kObjectType);
+            object.setProperty(kGridProperty, index);
+            object.setProperty(kRowProperty, r);
+            // A row led by bold words (a table's name) reads as a heading
+            // that a page must not leave at its foot.
+            const MNPageGrid &cells = *grid.cells;
+            if (cells.cellCount(r) > 0) {
+                const MNPageGrid::Cell &first = cells.cell(cells.firstCell(r));
+                if (first.bold && !first.text.isEmpty())
+                    object.setFontWeight(QFont::Bold);
+            }
+            cursor.insertText(QString(QChar::ObjectReplacementCharacter), object);
+            cursor.movePosition(QTextCursor::NextBlock);
+        }
+    }
+    edit.endEditBlock();
+    document.setUndoRedoEnabled(undo);
 }
 
 void MNGridRows::setBand(int band)
@@ -342,8 +438,15 @@ int MNGridRows::paginate(QTextDocument &document)
         format.setPadding(0);
         // Qt's layout starts each page the table runs on to with these rows.
         format.setHeaderRowCount(cells.headingRows());
-        cursor.insertTable(rows, 1, format);
+        QTextTable *table = cursor.insertTable(rows, 1, format);
+        grid.padded = true;
+        QTextTableCellFormat padding;
+        padding.setTopPadding(grid.inset());
+        padding.setBottomPadding(grid.inset());
+        padding.setLeftPadding(0);
+        padding.setRightPadding(0);
         for (int r = 0; r < rows; ++r) {
+            table->cellAt(r, 0).setFormat(padding);
             QTextCharFormat object;
             object.setObjectType(kObjectType);
             object.setProperty(kGridProperty, index);
@@ -426,6 +529,8 @@ int MNGridRows::rowAt(const QTextDocument &document, int position, const QTextFo
     if (index < 0 || index >= m_grids.size())
         return -1;
     const Grid &grid = *m_grids.at(index);
+    if (grid.whole)
+        return -1;
     const int row = grid.inTable ? format.property(kRowProperty).toInt()
                                  : document.findBlock(position).blockNumber() - grid.firstBlock;
     return row >= 0 && row < grid.cells->rowCount() ? row : -1;
@@ -467,8 +572,7 @@ const MNGridRows::Words &MNGridRows::words(Grid &grid, int cellIndex)
                 word.background = background;
                 word.spaceBefore = space && !lineBreak;
                 word.breakBefore = lineBreak;
-                const QFontMetricsF metrics(bold ? grid.boldFont : grid.font);
-                word.width = metrics.horizontalAdvance(word.text);
+                word.width = advance(bold ? grid.boldFont : grid.font, bold, word.text);
                 made.bidi = made.bidi || gridTextHasRightToLeft(word.text);
                 made.words.append(word);
                 space = false;
@@ -512,7 +616,25 @@ const MNGridRows::Words &MNGridRows::words(Grid &grid, int cellIndex)
     return found->second;
 }
 
-void MNGridRows::prepareColumns(Grid &grid, QTextDocument *document)
+qreal MNGridRows::advance(const QFont &font, bool bold, const QString &text)
+{
+    // Kept from one page to the next: a rebuilt page is mostly the words
+    // it showed before.
+    QHash<QString, qreal> &known = m_advances[bold ? 1 : 0];
+    QFont &measured = m_measuredFonts[bold ? 1 : 0];
+    if (font != measured || known.size() > kMaxAdvances) {
+        known.clear();
+        measured = font;
+    }
+    const auto found = known.constFind(text);
+    if (found != known.constEnd())
+        return found.value();
+    const qreal width = QFontMetricsF(font).horizontalAdvance(text);
+    known.insert(text, width);
+    return width;
+}
+
+void MNGridRows::measure(Grid &grid, QTextDocument *document)
 {
     if (!grid.measured) {
         // Letters apart on screen too: the words are measured once for both.
@@ -548,8 +670,31 @@ void MNGridRows::prepareColumns(Grid &grid, QTextDocument *document)
             grid.naturalWidths[c] = std::ceil(grid.naturalWidths[c] + inset);
             grid.minimumWidths[c] = std::ceil(grid.minimumWidths[c] + inset);
         }
+        // In a cell, a heading over several columns (a table's name over its
+        // seats and guests) widens the last of them rather than wrap.
+        for (int r = 0; grid.nested && r < cells.rowCount(); ++r) {
+            grid.forEachCell(r, [&](int index, const MNPageGrid::Cell &cell, int column, int end) {
+                if (end - column < 2)
+                    return;
+                const Words &content = words(grid, index);
+                const qreal frame = gridLeftFrame(cell) + inset;
+                const auto widen = [&](QList<qreal> &widths, qreal need) {
+                    const qreal have = std::accumulate(widths.cbegin() + column,
+                                                       widths.cbegin() + end, qreal(0.0));
+                    if (need > have)
+                        widths[end - 1] += need - have;
+                };
+                widen(grid.naturalWidths, std::ceil(content.natural + frame));
+                widen(grid.minimumWidths, std::ceil(content.minimum + frame));
+            });
+        }
         grid.measured = true;
     }
+}
+
+void MNGridRows::prepareColumns(Grid &grid, QTextDocument *document)
+{
+    measure(grid, document);
     // The table takes the whole width: the spare width goes to the columns
     // by their natural widths, a shortfall is taken from what each can wrap.
     qreal width = document->textWidth();
@@ -557,6 +702,23 @@ void MNGridRows::prepareColumns(Grid &grid, QTextDocument *document)
         width = std::max<qreal>(0.0, width - 2 * document->documentMargin());
     if (width == grid.layoutWidth && !grid.edges.isEmpty())
         return;
+    layColumns(grid, width, true);
+}
+
+void MNGridRows::prepareNested(Grid &grid, QTextDocument *document)
+{
+    measure(grid, document);
+    // As wide as its content asks, whatever the page's width: the page's
+    // tables in cells never wrapped their lines either.
+    if (!grid.edges.isEmpty())
+        return;
+    const qreal natural =
+            std::accumulate(grid.naturalWidths.cbegin(), grid.naturalWidths.cend(), qreal(0.0));
+    layColumns(grid, natural, false);
+}
+
+void MNGridRows::layColumns(Grid &grid, qreal width, bool stretched)
+{
     grid.layoutWidth = width;
     const int columns = int(grid.naturalWidths.size());
     QList<qreal> widths = grid.naturalWidths;
@@ -580,7 +742,9 @@ void MNGridRows::prepareColumns(Grid &grid, QTextDocument *document)
         natural += grid.naturalWidths.at(c);
         minimum += grid.minimumWidths.at(c);
     }
-    if (width > 0 && natural > 0 && natural <= free) {
+    if (!stretched && natural <= free) {
+        // Sized by its content: each column as wide as it asks.
+    } else if (width > 0 && natural > 0 && natural <= free) {
         for (int c = 0; c < columns; ++c) {
             if (!ownWidth(c))
                 widths[c] += (free - natural) * grid.naturalWidths.at(c) / natural;
@@ -641,20 +805,47 @@ qreal MNGridRows::cellHeight(Grid &grid, int cellIndex, qreal width)
 QSizeF MNGridRows::intrinsicSize(QTextDocument *document, int position, const QTextFormat &format)
 {
     Grid *grid = gridAt(format);
+    if (grid && grid->whole) {
+        prepareNested(*grid, document);
+        prepareRowTops(*grid);
+        return QSizeF(grid->edges.last(), grid->rowTops.last());
+    }
     const int row = grid ? rowAt(*document, position, format) : -1;
     if (row < 0)
         return QSizeF(0, 0);
-    prepareColumns(*grid, document);
+    if (grid->nested)
+        prepareNested(*grid, document);
+    else
+        prepareColumns(*grid, document);
     if (grid->banded)
         return QSizeF(grid->bandRowWidth, bandedRowHeight(*grid, row));
-    const qreal inset = grid->inset();
-    qreal height = grid->lineHeight;
-    grid->forEachCell(row, [&](int index, const MNPageGrid::Cell &cell, int column, int end) {
-        const qreal width = grid->edges.at(end) - grid->edges.at(column) - 2 * inset
+    if (grid->padded)
+        return QSizeF(grid->edges.last(), rowHeight(*grid, row) - 2 * grid->inset());
+    return QSizeF(grid->edges.last(), rowHeight(*grid, row));
+}
+
+qreal MNGridRows::rowHeight(Grid &grid, int row)
+{
+    const qreal inset = grid.inset();
+    qreal height = grid.lineHeight;
+    grid.forEachCell(row, [&](int index, const MNPageGrid::Cell &cell, int column, int end) {
+        const qreal width = grid.edges.at(end) - grid.edges.at(column) - 2 * inset
                 - gridLeftFrame(cell);
-        height = std::max(height, cellHeight(*grid, index, width) + gridTopFrame(cell));
+        height = std::max(height, cellHeight(grid, index, width) + gridTopFrame(cell));
     });
-    return QSizeF(grid->edges.last(), std::ceil(height + 2 * inset));
+    return std::ceil(height + 2 * inset);
+}
+
+void MNGridRows::prepareRowTops(Grid &grid)
+{
+    const int rows = grid.cells->rowCount();
+    if (grid.topsWidth == grid.layoutWidth && grid.rowTops.size() == rows + 1)
+        return;
+    grid.rowTops.resize(rows + 1);
+    grid.rowTops[0] = 0.0;
+    for (int r = 0; r < rows; ++r)
+        grid.rowTops[r + 1] = grid.rowTops.at(r) + rowHeight(grid, r);
+    grid.topsWidth = grid.layoutWidth;
 }
 
 qreal MNGridRows::bandedRowHeight(Grid &grid, int row)
@@ -681,10 +872,44 @@ void MNGridRows::drawObject(QPainter *painter, const QRectF &rect, QTextDocument
                             int position, const QTextFormat &format)
 {
     Grid *grid = gridAt(format);
+    if (grid && grid->whole) {
+        prepareNested(*grid, document);
+        prepareRowTops(*grid);
+        // Only the rows in sight: a column of thousands of guests is drawn
+        // a screenful at a time.
+        QRectF shown = rect;
+        if (const QPaintDevice *device = painter->device()) {
+            shown &= painter->transform().inverted().mapRect(
+                    QRectF(0, 0, device->width(), device->height()));
+        }
+        if (painter->hasClipping())
+            shown &= painter->clipBoundingRect();
+        if (shown.isEmpty())
+            return;
+        const QList<qreal> &tops = grid->rowTops;
+        const qreal from = shown.top() - rect.top();
+        const qreal to = shown.bottom() - rect.top();
+        int row = int(std::upper_bound(tops.cbegin(), tops.cend(), from) - tops.cbegin()) - 1;
+        for (row = std::max(0, row); row + 1 < tops.size() && tops.at(row) <= to; ++row)
+            drawRow(painter, *grid, row,
+                    QRectF(rect.left(), rect.top() + tops.at(row), rect.width(),
+                           tops.at(row + 1) - tops.at(row)));
+        return;
+    }
     const int row = grid ? rowAt(*document, position, format) : -1;
     if (row < 0)
         return;
-    prepareColumns(*grid, document);
+    if (grid->nested)
+        prepareNested(*grid, document);
+    else
+        prepareColumns(*grid, document);
+    const qreal padding = grid->padded ? grid->inset() : 0.0;
+    drawRow(painter, *grid, row, rect.adjusted(0, -padding, 0, padding));
+}
+
+void MNGridRows::drawRow(QPainter *painter, Grid &gridRef, int row, const QRectF &rect)
+{
+    Grid *grid = &gridRef;
     const MNPageGrid &cells = *grid->cells;
     const qreal inset = grid->inset();
     const int border = cells.border();
@@ -830,9 +1055,19 @@ QString MNGridRows::text(const QTextDocument &document, int from, int to) const
         const int row = format.objectType() == kObjectType
                 ? rowAt(document, block.position(), format)
                 : -1;
+        const Grid *whole = format.objectType() == kObjectType ? m_grids.value(
+                                    format.intProperty(kGridProperty)).get()
+                                                                : nullptr;
         if (row >= 0) {
             if (end > start)
                 out += m_grids.at(format.intProperty(kGridProperty))->cells->rowText(row);
+        } else if (whole && whole->whole) {
+            // A grid in a cell stands for all its rows.
+            for (int r = 0; end > start && r < whole->cells->rowCount(); ++r) {
+                if (r > 0)
+                    out += QLatin1Char('\n');
+                out += whole->cells->rowText(r);
+            }
         } else if (end > start) {
             out += block.text().mid(start - block.position(), end - start);
         }

@@ -48,6 +48,12 @@ public:
     void moveBlocks(int count);
     // Whether a grid has heading rows that a printout repeats.
     bool hasHeadedGrid() const;
+    // Whether a grid stands in a table's cell (a chart's columns): the
+    // view draws it as one object, which paper needs as rows (unfold).
+    bool hasNestedGrid() const;
+    // On a copy this draws (see takeGridsOf): each grid standing in a cell
+    // becomes its rows, a block each, so a printed page breaks between them.
+    void unfold(QTextDocument &document);
     // For paper, on a copy this draws (see takeGridsOf), laid out at its text
     // width: each grid with heading rows goes into a table of one column
     // whose heading rows start every page the grid runs on to. A headed grid
@@ -62,6 +68,8 @@ public:
     // with each row written as its cells separated by tabs.
     QString text(const QTextDocument &document, int from, int to) const;
 
+    // The rows a grid in a cell draws: its height at the width the layout
+    // gives it, and every row's top.
     QSizeF intrinsicSize(QTextDocument *document, int position,
                          const QTextFormat &format) override;
     void drawObject(QPainter *painter, const QRectF &rect, QTextDocument *document, int position,
@@ -75,6 +83,16 @@ private:
     // The measured words of a cell, cached by content.
     const Words &words(Grid &grid, int cellIndex);
     void prepareColumns(Grid &grid, QTextDocument *document);
+    // The words of every cell measured, and each column's widths.
+    void measure(Grid &grid, QTextDocument *document);
+    // Column edges for a table width; stretched, spare width is shared out.
+    static void layColumns(Grid &grid, qreal width, bool stretched);
+    // A grid in a cell: its columns as wide as their content.
+    void prepareNested(Grid &grid, QTextDocument *document);
+    // A grid in a cell drawn whole: its rows' tops at its width.
+    void prepareRowTops(Grid &grid);
+    qreal rowHeight(Grid &grid, int row);
+    void drawRow(QPainter *painter, Grid &grid, int row, const QRectF &rect);
     // The bands of a headed grid at the document's width; the count.
     int prepareBands(Grid &grid, QTextDocument *document);
     // A banded row's height: its tallest cell in any band.
@@ -86,5 +104,11 @@ private:
                              int to, qreal left, qreal top, qreal width, const QString &align,
                              const QColor &colour);
 
+    // A word's width in a font, measured once.
+    qreal advance(const QFont &font, bool bold, const QString &text);
+
     QList<std::shared_ptr<Grid>> m_grids;
+    static constexpr qsizetype kMaxAdvances = 200000;
+    QHash<QString, qreal> m_advances[2];
+    QFont m_measuredFonts[2];
 };

@@ -338,6 +338,7 @@ std::unique_ptr<QTextDocument> MNTextView::shownCopy(MNGridRows *paperRows) cons
     if (paperRows) {
         paperRows->takeGridsOf(*m_gridRows);
         paperRows->attach(*copy);
+        paperRows->unfold(*copy);
     } else {
         m_gridRows->attach(*copy);
     }
@@ -469,7 +470,7 @@ void MNTextView::layOutForPrint(double width, double sheet, double lead, bool pa
     // Paper rows of its own when the copy's blocks are not the shown ones:
     // a blank put first moves every grid row a block on.
     const bool blank = lead > 0.0;
-    m_printRows.reset(paged || blank ? new MNGridRows : nullptr);
+    m_printRows.reset(paged || blank || m_gridRows->hasNestedGrid() ? new MNGridRows : nullptr);
     m_printCopy = shownCopy(m_printRows.get());
     if (startWithBlank(*m_printCopy, lead))
         m_printRows->moveBlocks(1);
@@ -656,8 +657,10 @@ int MNTextView::paintPages(QPagedPaintDevice *device, int *needed)
     const double pageWidth = device->width();
     const double pageHeight = device->height();
     // A headed table is laid out for paper by rows of its own.
+    // So are the grids in a table's cells, which the pane draws whole.
+    const bool headed = m_gridRows->hasHeadedGrid();
     std::unique_ptr<MNGridRows> paperRows;
-    if (m_gridRows->hasHeadedGrid())
+    if (headed || m_gridRows->hasNestedGrid())
         paperRows = std::make_unique<MNGridRows>();
     std::unique_ptr<QTextDocument> copy = shownCopy(paperRows.get());
     // Laid out as printing lays it out: a page that wraps to the pane's
@@ -674,7 +677,7 @@ int MNTextView::paintPages(QPagedPaintDevice *device, int *needed)
     int down = 1;
     int bands = 1;
     if (!oneSheet) {
-        if (paperRows) {
+        if (headed) {
             // Never below a readable size: a headed table too wide for the
             // sheet at that size goes over bands of columns instead.
             s = std::max(s, natural * MNPrintPages::kReadablePoints / smallestPointSize(*copy));
@@ -685,7 +688,7 @@ int MNTextView::paintPages(QPagedPaintDevice *device, int *needed)
         // pages.
         sheet = MNPrintPages::sheetHeight(pageHeight, s);
         copy->setPageSize(QSizeF(width, sheet));
-        if (paperRows)
+        if (headed)
             bands = paperRows->paginate(*copy);
         keepHeadingsWithTheirRows(*copy, sheet);
         const MarkedSheets marked = markedSheets(*copy, sheet);

@@ -52,6 +52,8 @@ private slots:
     void pageNeverStarted();
     void addBreaks();
     void gridWritesAsItsCallsWould();
+    void fontCellsWriteAsTheirCallsWould_data();
+    void fontCellsWriteAsTheirCallsWould();
 
     void mimeFormats();
     void mimeHasFormatIgnoresCase();
@@ -518,6 +520,102 @@ void TestHtmlDocument::gridWritesAsItsCallsWould()
     held.expandGrids();
     QCOMPARE(held.gridCount(), 0);
     QCOMPARE(held.body().elementsByTagName(QStringLiteral("td")).count(), 1 + 700 * 4);
+    QCOMPARE(held.toString(), calls.toString());
+}
+
+void TestHtmlDocument::fontCellsWriteAsTheirCallsWould_data()
+{
+    QTest::addColumn<QFont>("font");
+    QFont serif(QStringLiteral("DejaVu Serif"), 13);
+    QTest::newRow("plain") << serif;
+    QFont heavy = serif;
+    heavy.setWeight(QFont::DemiBold);
+    QTest::newRow("heavy") << heavy;
+    QFont slanted = serif;
+    slanted.setItalic(true);
+    QTest::newRow("italic") << slanted;
+    QFont underlined = serif;
+    underlined.setUnderline(true);
+    QTest::newRow("underlined") << underlined;
+    QFont all = heavy;
+    all.setItalic(true);
+    all.setUnderline(true);
+    QTest::newRow("bold, italic and underlined") << all;
+}
+
+// Columns of rows held as grids in the cells of a table, in the cell styles'
+// font (a chart's), beside the page's font: written and read as the calls
+// that would have built them.
+void TestHtmlDocument::fontCellsWriteAsTheirCallsWould()
+{
+    QFETCH(QFont, font);
+    const auto build = [&font](MNHTMLDocument &page, bool asGrid) {
+        page.startPage(QStringLiteral("t"), QColor(), QStringLiteral("text/html"));
+        page.setCellStyle(QStringLiteral("left"), QString(), QColor(Qt::darkRed), QColor(), true,
+                          font, 0);
+        page.setSecondaryCellStyle(QStringLiteral("left"), QString(), QColor(Qt::darkRed),
+                                   QColor(), false, font);
+        const QDomElement outer = page.addTable(page.body(), QString(), 0, 10, 2,
+                                                QStringLiteral("center"), QColor(), QColor(),
+                                                QFont());
+        const QDomElement outerRow = page.addRow(outer, true);
+        for (int column = 0; column < 3; ++column) {
+            const QDomElement holder = page.addStyledCell(
+                    outerRow, QString(), QStringLiteral("left"), QString(), QColor(), QColor(),
+                    false, QFont(), QStringLiteral("top"), false, false, QString(), 0);
+            const QDomElement tbody = page.addTable(holder, QString(), 0, 0, 1,
+                                                    QStringLiteral("left"), QColor(), QColor(),
+                                                    QFont());
+            MNPageGrid *grid = asGrid ? &page.addGrid(tbody, 0, 1) : nullptr;
+            // A heading over both columns, then lines of a number and a name;
+            // the second column's heading row is left empty.
+            const QString heading = column == 1 ? QString() : QStringLiteral("Table <%1>").arg(column);
+            if (grid) {
+                grid->addRow();
+                if (!heading.isEmpty()) {
+                    page.addGridCell(*grid, heading);
+                    grid->setSpans(2, 1);
+                }
+            } else {
+                const QDomElement row = page.addRow(tbody, true);
+                if (!heading.isEmpty()) {
+                    QDomElement cell = page.addCell(row, heading);
+                    cell.setAttribute(QStringLiteral("colspan"), QStringLiteral("2"));
+                    cell.setAttribute(QStringLiteral("rowspan"), QStringLiteral("1"));
+                }
+            }
+            for (int line = 0; line < 4; ++line) {
+                const QString seat = QStringLiteral("%1. ").arg(line);
+                const QString name = line == 2 ? QString() : QStringLiteral("Ann & \"Lee\" %1").arg(line);
+                if (grid) {
+                    grid->addRow();
+                    if (line == 3)
+                        grid->addCell(QString(), QStringLiteral("center"), QColor(), QColor(), false);
+                    else
+                        page.addGridSecondaryCell(*grid, seat);
+                    page.addGridSecondaryCell(*grid, name);
+                } else {
+                    const QDomElement row = page.addRow(tbody, true);
+                    if (line == 3)
+                        page.addStyledCell(row, QString(), QStringLiteral("center"), QString(),
+                                           QColor(), QColor(), false, QFont(),
+                                           QStringLiteral("top"), false, false, QString(), 0);
+                    else
+                        page.addSecondaryCell(row, seat);
+                    page.addSecondaryCell(row, name);
+                }
+            }
+        }
+    };
+    MNHTMLDocument calls;
+    build(calls, false);
+    MNHTMLDocument held;
+    build(held, true);
+    QCOMPARE(held.gridCount(), 3);
+    QCOMPARE(held.toString(), calls.toString());
+    QCOMPARE(held.plainText(QStringLiteral(",")), calls.plainText(QStringLiteral(",")));
+    QCOMPARE(held.textRows(), calls.textRows());
+    held.expandGrids();
     QCOMPARE(held.toString(), calls.toString());
 }
 

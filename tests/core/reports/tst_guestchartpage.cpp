@@ -8,6 +8,7 @@
 #include "mntable.h"
 #include "mntestmain.h"
 
+#include <QDomDocument>
 #include <QDomElement>
 #include <QtTest>
 
@@ -22,6 +23,14 @@ QList<QDomElement> childElementsNamed(const QDomElement &parent, const QString &
     return list;
 }
 
+// The page as written: the charts hold their lines as rows until then.
+QDomElement writtenGuestChart(const MNHTMLDocument &page)
+{
+    QDomDocument written;
+    written.setContent(page.toString());
+    return written.documentElement().firstChildElement(QStringLiteral("body"));
+}
+
 QDomElement innerBody(const QDomElement &parent)
 {
     return parent.firstChildElement(QStringLiteral("table"))
@@ -33,7 +42,7 @@ QDomElement innerBody(const QDomElement &parent)
 QList<QStringList> chartColumns(const MNHTMLDocument &page)
 {
     QList<QStringList> columns;
-    const QList<QDomElement> outer = childElementsNamed(innerBody(page.body()), QStringLiteral("tr"));
+    const QList<QDomElement> outer = childElementsNamed(innerBody(writtenGuestChart(page)), QStringLiteral("tr"));
     for (const QDomElement &row : outer) {
         for (const QDomElement &cell : childElementsNamed(row, QStringLiteral("td"))) {
             const QDomElement inner = innerBody(cell);

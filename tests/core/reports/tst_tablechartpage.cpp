@@ -8,6 +8,7 @@
 #include "mnplanbuilder.h"
 #include "mntestmain.h"
 
+#include <QDomDocument>
 #include <QDomElement>
 #include <QtTest>
 
@@ -22,6 +23,14 @@ QList<QDomElement> childElements(const QDomElement &parent, const QString &name)
     return list;
 }
 
+// The page as written: the charts hold their lines as rows until then.
+QDomElement writtenBody(const MNHTMLDocument &page)
+{
+    QDomDocument written;
+    written.setContent(page.toString());
+    return written.documentElement().firstChildElement(QStringLiteral("body"));
+}
+
 QDomElement tbodyOf(const QDomElement &parent)
 {
     return parent.firstChildElement(QStringLiteral("table")).firstChildElement(QStringLiteral("tbody"));
@@ -34,7 +43,7 @@ using Block = QStringList;
 QList<QList<Block>> outerRows(const MNHTMLDocument &page)
 {
     QList<QList<Block>> rows;
-    for (const QDomElement &tr : childElements(tbodyOf(page.body()), QStringLiteral("tr"))) {
+    for (const QDomElement &tr : childElements(tbodyOf(writtenBody(page)), QStringLiteral("tr"))) {
         QList<Block> blocks;
         for (const QDomElement &td : childElements(tr, QStringLiteral("td"))) {
             const QDomElement inner = tbodyOf(td);
@@ -211,7 +220,7 @@ void TestTableChartPage::guestLineDetails()
     QCOMPARE(block.value(1), QStringLiteral("3. |Smith, Ann [ Fish ] \" tall\nguest \" ! nuts "
                                             "{ Smiths } (  ) ( 42 ) (  )"));
     // The heading spans the seat column.
-    const QDomElement firstBlock = tbodyOf(page.body())
+    const QDomElement firstBlock = tbodyOf(writtenBody(page))
                                            .firstChildElement(QStringLiteral("tr"))
                                            .firstChildElement(QStringLiteral("td"));
     const QDomElement heading = tbodyOf(firstBlock)

@@ -16,6 +16,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QDesktopServices>
 #include <QDragMoveEvent>
 #include <QFile>
@@ -48,6 +49,10 @@ public:
     QList<QStringList> tables;
     bool tablesAsGrids = false;
     int breaksBetween = 0;
+    // Columns side by side in the cells of one row, each a table of rows
+    // of two cells held as a grid, under a bold heading row, as the charts
+    // lay out their columns.
+    QList<QStringList> gridColumns;
 
     MNHeaderFooter header() const override { return MNHeaderFooter(); }
     void setHeader(const MNHeaderFooter &) override { }
@@ -79,6 +84,30 @@ protected:
         }
         if (!tables.isEmpty())
             return;
+        if (!gridColumns.isEmpty()) {
+            page().setCellStyle(QStringLiteral("left"), QString(), QColor(), QColor(), true,
+                                QFont(), 0);
+            page().setSecondaryCellStyle(QStringLiteral("left"), QString(), QColor(), QColor(),
+                                         false, QFont());
+            const QDomElement outer = page().addTable(page().body(), QString(), 0, 10, 2,
+                                                      QString(), QColor(), QColor(), QFont());
+            const QDomElement row = page().addRow(outer, true);
+            for (qsizetype c = 0; c < gridColumns.size(); ++c) {
+                const QDomElement cell = page().addCell(row, QString());
+                const QDomElement inner = page().addTable(cell, QString(), 0, 0, 1, QString(),
+                                                          QColor(), QColor(), QFont());
+                MNPageGrid &grid = page().addGrid(inner, 0, 1);
+                grid.addRow();
+                page().addGridCell(grid, QStringLiteral("Column %1").arg(c));
+                grid.setSpans(2, 1);
+                for (qsizetype r = 0; r < gridColumns.at(c).size(); ++r) {
+                    grid.addRow();
+                    page().addGridSecondaryCell(grid, QStringLiteral("%1.").arg(r));
+                    page().addGridSecondaryCell(grid, gridColumns.at(c).at(r));
+                }
+            }
+            return;
+        }
         if (!gridCells.isEmpty()) {
             const QDomElement tbody = page().addTable(page().body(), QStringLiteral("100%"), 0, 0,
                                                       2, QString(), QColor(), QColor(), QFont());
@@ -232,6 +261,8 @@ private slots:
     void gridCellsReadRightToLeft();
     void gridsStandApartAsTablesDo_data();
     void gridsStandApartAsTablesDo();
+    void gridsInCellsKeepEveryRow_data();
+    void gridsInCellsKeepEveryRow();
 
 public slots:
     void openedFile(const QUrl &url) { m_openedFiles << url.toLocalFile(); }
@@ -871,6 +902,87 @@ void TestTextView::gridsStandApartAsTablesDo()
     const qreal asGrids = gap();
     QVERIFY2(asTables > 0 && qAbs(asGrids - asTables) <= 6,
              qPrintable(QStringLiteral("%1 apart as grids, %2 as tables").arg(asGrids).arg(asTables)));
+}
+
+void TestTextView::gridsInCellsKeepEveryRow_data()
+{
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<bool>("exported");
+    QTest::newRow("one column, printed") << 1 << false;
+    QTest::newRow("three columns, printed") << 3 << false;
+    QTest::newRow("three columns, exported") << 3 << true;
+}
+
+// Columns of rows in the cells of a table, as the charts lay them out, are
+// drawn by the view: every row shows, copies and prints once, no column
+// wraps its lines in a narrow pane, and a printed page breaks between rows.
+void TestTextView::gridsInCellsKeepEveryRow()
+{
+    QFETCH(int, columns);
+    QFETCH(bool, exported);
+    const int rows = 400;
+    m_shell->resize(300, 300);
+    m_shell->show();
+    QStringList all;
+    for (int c = 0; c < columns; ++c) {
+        QStringList column;
+        for (int r = 0; r < rows; ++r)
+            column << QStringLiteral("C%1R%2").arg(c).arg(r, 3, 10, QLatin1Char('0'));
+        // A long line keeps its column wide: the chart's columns never wrap.
+        column[5] += QStringLiteral(" gives a speech at nine and needs a microphone");
+        all << column;
+        m_view->gridColumns << column;
+    }
+    m_view->refresh();
+    QTextDocument *text = m_view->textDocument();
+    const QString shown = m_view->shownText();
+    for (const QString &row : std::as_const(all))
+        QCOMPARE(shown.count(row.section(QLatin1Char(' '), 0, 0)), 1);
+    const QFontMetricsF metrics(text->defaultFont());
+    QVERIFY2(text->idealWidth() > columns * metrics.horizontalAdvance(all.at(5)),
+             qPrintable(QString::number(text->idealWidth())));
+    m_view->selectAll();
+    m_view->copySelection();
+    const QString copied = QApplication::clipboard()->text();
+    QVERIFY(copied.contains(QStringLiteral("C0R000")));
+    QVERIFY(copied.contains(QStringLiteral("C%1R399").arg(columns - 1)));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("columns.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printToA4Pdf(printer, path);
+    int pages = 0;
+    if (exported) {
+        pages = m_view->paintPages(&printer);
+    } else {
+        // As the print dialog does, at its largest scale.
+        const double scale = MNPrintPages::kMaxPercentage / 100.0;
+        pages = m_view->pagesForScale(printer.width(), printer.height(), scale, nullptr, nullptr);
+        QPainter painter(&printer);
+        for (int page = 1; page <= pages; ++page) {
+            if (page > 1)
+                printer.newPage();
+            m_view->render(printer.width(), printer.height(), scale, false, 0, 0, page, &painter);
+        }
+    }
+    QVERIFY2(pages > 1, qPrintable(QString::number(pages)));
+    const QList<MNPdfWord> words = pdfWords(path);
+    QVERIFY2(!words.isEmpty(), "pdftotext (poppler-utils) reads the PDF back");
+    QHash<QString, int> seen;
+    QStringList faults;
+    for (const MNPdfWord &word : words) {
+        if (word.box.top() < 0 || word.box.bottom() > word.pageSize.height() + 0.5)
+            faults << QStringLiteral("%1 across the edge of page %2").arg(word.text).arg(word.page);
+        ++seen[word.text];
+    }
+    for (const QString &row : std::as_const(all)) {
+        const QString name = row.section(QLatin1Char(' '), 0, 0);
+        if (seen.value(name) != 1)
+            faults << QStringLiteral("%1 printed %2 times").arg(name).arg(seen.value(name));
+    }
+    QVERIFY2(faults.isEmpty(),
+             qPrintable(faults.mid(0, 10).join(QStringLiteral("; "))
+                        + QStringLiteral(" (%1 faults, %2 pages)").arg(faults.size()).arg(pages)));
 }
 
 MN_TEST_MAIN(TestTextView)

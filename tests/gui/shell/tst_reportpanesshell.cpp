@@ -188,9 +188,9 @@ QStringList fcShown(MNTopTab *top)
 
     top->setCurrentPage(top->getTableChartPane());
     QString annLine;
-    for (const QString &line : top->getTableChartView()->toPlainText().split(QLatin1Char('\n'))) {
+    for (const QString &line : top->getTableChartView()->shownText().split(QLatin1Char('\n'))) {
         if (line.contains(QStringLiteral("Ann Lee")))
-            annLine = line.trimmed();
+            annLine = line.section(QLatin1Char('\t'), -1).trimmed();
     }
     lines << QStringLiteral("Table Chart: ") + fcTicked(top->getTableChartFilter()->customFieldBoxes())
                     + QStringLiteral(" | ") + annLine;
@@ -599,7 +599,7 @@ void tst_ReportPanesShell::samplePlanAsAUserWould()
     chart->setHeader(title);
     QCOMPARE(window->getDocument()->tableChartHeader().text(), QStringLiteral("Reception <seating>"));
     QCOMPARE(window->getDocument()->tableChartHeader().size(), QStringLiteral("+2"));
-    QVERIFY(chart->toPlainText().trimmed().startsWith(QStringLiteral("Reception <seating>")));
+    QVERIFY(chart->shownText().trimmed().startsWith(QStringLiteral("Reception <seating>")));
     QVERIFY(window->getDocument()->needsSaving());
 
     // Printed into a PDF, page by page, at the width of the page.
@@ -899,11 +899,16 @@ void tst_ReportPanesShell::chartKeepsItsPlaceThroughUndo()
     QScrollBar *bar = chart->verticalScrollBar();
     QVERIFY(bar->maximum() > 0);
     bar->setValue(bar->maximum() / 2);
-    QVERIFY(chart->find(QStringLiteral("Guest060")));
+    // The chart's column of names is drawn as one piece of the text.
+    QVERIFY(chart->find(QString(QChar(QChar::ObjectReplacementCharacter))));
     const int scrolled = bar->value();
     QVERIFY(scrolled > 0);
     const QTextCursor selected = chart->textCursor();
-    QCOMPARE(selected.selectedText(), QStringLiteral("Guest060"));
+    const auto selectionCopied = [chart] {
+        chart->copySelection();
+        return QApplication::clipboard()->mimeData()->text();
+    };
+    QVERIFY(selectionCopied().contains(QStringLiteral("Guest060")));
     const QString shown = chart->shownText();
 
     window->addUndoCheckpoint(QStringLiteral("Edit guest"));
@@ -916,7 +921,8 @@ void tst_ReportPanesShell::chartKeepsItsPlaceThroughUndo()
     QCOMPARE(chart->shownText(), shown);
     QCOMPARE(bar->value(), scrolled);
     QCOMPARE(chart->textCursor().selectionStart(), selected.selectionStart());
-    QCOMPARE(chart->textCursor().selectedText(), QStringLiteral("Guest060"));
+    QCOMPARE(chart->textCursor().selectionEnd(), selected.selectionEnd());
+    QVERIFY(selectionCopied().contains(QStringLiteral("Guest060")));
 
     chart->setShowNotes(true);
     QCoreApplication::processEvents();

@@ -66,7 +66,7 @@ void TestTableChartView::hints()
     QVERIFY(view->isEmptyText());
     doc.assignGuest(ann, table, 0, false, true);
     QVERIFY(view->emptyHint().isEmpty());
-    QVERIFY(view->toPlainText().contains(QStringLiteral("Ann")));
+    QVERIFY(view->shownText().contains(QStringLiteral("Ann")));
     QVERIFY(view->canPrint());
 }
 
@@ -86,11 +86,11 @@ void TestTableChartView::titleComesFromThePlan()
     QCOMPARE(doc.tableChartHeader(), title);
     QCOMPARE(page.view()->header(), title);
     QVERIFY(doc.needsSaving());
-    QVERIFY(page.view()->toPlainText().trimmed().startsWith(QStringLiteral("Seating <plan>")));
+    QVERIFY(page.view()->shownText().trimmed().startsWith(QStringLiteral("Seating <plan>")));
     MNHeaderFooter footer;
     footer.setText(QStringLiteral("The end"));
     page.view()->setFooter(footer);
-    QVERIFY(page.view()->toPlainText().trimmed().endsWith(QStringLiteral("The end")));
+    QVERIFY(page.view()->shownText().trimmed().endsWith(QStringLiteral("The end")));
 }
 
 void TestTableChartView::refreshTakesTheChartLook()
@@ -119,7 +119,7 @@ void TestTableChartView::optionsRebuildAndMarkModified()
     const int builds = page.view()->buildCount();
     page.view()->setShowSeatNumbers(true);
     QCOMPARE(page.view()->buildCount(), builds + 1);
-    QVERIFY(page.view()->toPlainText().contains(QStringLiteral("1. ")));
+    QVERIFY(page.view()->shownText().contains(QStringLiteral("1. ")));
 }
 
 // A table's name never ends a page of the chart's PDF with its guests on
