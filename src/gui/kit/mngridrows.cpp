@@ -361,40 +361,51 @@ void MNGridRows::unfold(QTextDocument &document)
         grid.inTable = true;
         if (rows == 0)
             continue;
-        QTextTableFormat format;
-        format.setBorder(0);
-        format.setBorderStyle(QTextFrameFormat::BorderStyle_None);
-        format.setCellPadding(0);
-        format.setCellSpacing(0);
-        format.setMargin(0);
-        format.setPadding(0);
-        QTextTable *table = cursor.insertTable(rows, 1, format);
-        grid.padded = true;
-        QTextTableCellFormat padding;
-        padding.setTopPadding(grid.inset());
-        padding.setBottomPadding(grid.inset());
-        padding.setLeftPadding(0);
-        padding.setRightPadding(0);
-        for (int r = 0; r < rows; ++r) {
-            table->cellAt(r, 0).setFormat(padding);
-            QTextCharFormat object;
-            object.setObjectType(kObjectType);
-            object.setProperty(kGridProperty, index);
-            object.setProperty(kRowProperty, r);
-            // A row led by bold words (a table's name) reads as a heading
-            // that a page must not leave at its foot.
-            const MNPageGrid &cells = *grid.cells;
-            if (cells.cellCount(r) > 0) {
-                const MNPageGrid::Cell &first = cells.cell(cells.firstCell(r));
-                if (first.bold && !first.text.isEmpty())
-                    object.setFontWeight(QFont::Bold);
-            }
-            cursor.insertText(QString(QChar::ObjectReplacementCharacter), object);
-            cursor.movePosition(QTextCursor::NextBlock);
-        }
+        insertRowTable(cursor, grid, index, 0, true);
     }
     edit.endEditBlock();
     document.setUndoRedoEnabled(undo);
+}
+
+void MNGridRows::insertRowTable(QTextCursor &cursor, Grid &grid, int index, int headingRows,
+                                bool padded)
+{
+    const MNPageGrid &cells = *grid.cells;
+    const int rows = cells.rowCount();
+    QTextTableFormat format;
+    format.setBorder(0);
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_None);
+    format.setCellPadding(0);
+    format.setCellSpacing(0);
+    format.setMargin(0);
+    format.setPadding(0);
+    // Qt's layout starts each page the table runs on to with these rows.
+    format.setHeaderRowCount(headingRows);
+    QTextTable *table = cursor.insertTable(rows, 1, format);
+    grid.padded = padded;
+    QTextTableCellFormat padding;
+    padding.setTopPadding(grid.inset());
+    padding.setBottomPadding(grid.inset());
+    padding.setLeftPadding(0);
+    padding.setRightPadding(0);
+    for (int r = 0; r < rows; ++r) {
+        if (padded)
+            table->cellAt(r, 0).setFormat(padding);
+        QTextCharFormat object;
+        object.setObjectType(kObjectType);
+        object.setProperty(kGridProperty, index);
+        object.setProperty(kRowProperty, r);
+        // A row of a column led by bold words (a table's name) reads as a
+        // heading that a page must not leave at its foot.
+        if (padded && cells.cellCount(r) > 0) {
+            const MNPageGrid::Cell &first = cells.cell(cells.firstCell(r));
+            if (first.bold && !first.text.isEmpty())
+                object.setFontWeight(QFont::Bold);
+        }
+        cursor.insertText(QString(QChar::ObjectReplacementCharacter), object);
+        // Each cell is one block: the next block is the next row's cell.
+        cursor.movePosition(QTextCursor::NextBlock);
+    }
 }
 
 void MNGridRows::setBand(int band)
@@ -429,32 +440,7 @@ int MNGridRows::paginate(QTextDocument &document)
         QTextCursor cursor(first);
         cursor.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
-        QTextTableFormat format;
-        format.setBorder(0);
-        format.setBorderStyle(QTextFrameFormat::BorderStyle_None);
-        format.setCellPadding(0);
-        format.setCellSpacing(0);
-        format.setMargin(0);
-        format.setPadding(0);
-        // Qt's layout starts each page the table runs on to with these rows.
-        format.setHeaderRowCount(cells.headingRows());
-        QTextTable *table = cursor.insertTable(rows, 1, format);
-        grid.padded = true;
-        QTextTableCellFormat padding;
-        padding.setTopPadding(grid.inset());
-        padding.setBottomPadding(grid.inset());
-        padding.setLeftPadding(0);
-        padding.setRightPadding(0);
-        for (int r = 0; r < rows; ++r) {
-            table->cellAt(r, 0).setFormat(padding);
-            QTextCharFormat object;
-            object.setObjectType(kObjectType);
-            object.setProperty(kGridProperty, index);
-            object.setProperty(kRowProperty, r);
-            cursor.insertText(QString(QChar::ObjectReplacementCharacter), object);
-            // Each cell is one block: the next block is the next row's cell.
-            cursor.movePosition(QTextCursor::NextBlock);
-        }
+        insertRowTable(cursor, grid, index, cells.headingRows(), false);
         grid.inTable = true;
         const int shift = document.blockCount() - blocksBefore;
         for (int later = index + 1; later < m_grids.size(); ++later) {

@@ -3,7 +3,9 @@
 // tables take tens of microseconds a cell to lay out; a row here costs
 // about what one short line of text does, so reports of a hundred thousand
 // cells show in well under a second. Cells wrap their words, keep their
-// colours and borders, and a printed page breaks only between rows.
+// colours and borders, and a printed page breaks only between rows. A grid
+// in a table's cell (a chart's column) is one object instead, as wide as
+// its content, drawing only the rows in sight.
 #pragma once
 
 #include "mnpagegrid.h"
@@ -18,6 +20,7 @@
 #include <memory>
 
 class MNHTMLDocument;
+class QTextCursor;
 class QTextDocument;
 
 class MNGridRows : public QObject, public QTextObjectInterface
@@ -48,11 +51,11 @@ public:
     void moveBlocks(int count);
     // Whether a grid has heading rows that a printout repeats.
     bool hasHeadedGrid() const;
-    // Whether a grid stands in a table's cell (a chart's columns): the
-    // view draws it as one object, which paper needs as rows (unfold).
+    // Whether a grid stands in a table's cell as one object (see unfold).
     bool hasNestedGrid() const;
     // On a copy this draws (see takeGridsOf): each grid standing in a cell
-    // becomes its rows, a block each, so a printed page breaks between them.
+    // becomes a table of one column, a row of it for each of the grid's, so
+    // a printed page breaks between rows.
     void unfold(QTextDocument &document);
     // For paper, on a copy this draws (see takeGridsOf), laid out at its text
     // width: each grid with heading rows goes into a table of one column
@@ -68,8 +71,6 @@ public:
     // with each row written as its cells separated by tabs.
     QString text(const QTextDocument &document, int from, int to) const;
 
-    // The rows a grid in a cell draws: its height at the width the layout
-    // gives it, and every row's top.
     QSizeF intrinsicSize(QTextDocument *document, int position,
                          const QTextFormat &format) override;
     void drawObject(QPainter *painter, const QRectF &rect, QTextDocument *document, int position,
@@ -104,6 +105,11 @@ private:
                              int to, qreal left, qreal top, qreal width, const QString &align,
                              const QColor &colour);
 
+    // At the cursor, a table of one column whose rows each hold one of the
+    // grid's rows, the first headingRows repeated on every page; padded, the
+    // cells hold the grid's inset above and below its rows, as a page's
+    // table in a cell does.
+    void insertRowTable(QTextCursor &cursor, Grid &grid, int index, int headingRows, bool padded);
     // A word's width in a font, measured once.
     qreal advance(const QFont &font, bool bold, const QString &text);
 

@@ -227,6 +227,27 @@ void printToA4Pdf(QPrinter &printer, const QString &path)
     printer.setOutputFileName(path);
 }
 
+// What is wrong with the rows of a PDF: a word across a page's edge, or a
+// row's name printed other than once.
+QStringList printedRowFaults(const QString &path, const QStringList &names)
+{
+    const QList<MNPdfWord> words = pdfWords(path);
+    if (words.isEmpty())
+        return { QStringLiteral("pdftotext (poppler-utils) reads nothing back") };
+    QHash<QString, int> seen;
+    QStringList faults;
+    for (const MNPdfWord &word : words) {
+        if (word.box.top() < 0 || word.box.bottom() > word.pageSize.height() + 0.5)
+            faults << QStringLiteral("%1 across the edge of page %2").arg(word.text).arg(word.page);
+        ++seen[word.text];
+    }
+    for (const QString &name : names) {
+        if (seen.value(name) != 1)
+            faults << QStringLiteral("%1 printed %2 times").arg(name).arg(seen.value(name));
+    }
+    return faults;
+}
+
 } // namespace
 
 class TestTextView : public QObject
@@ -741,21 +762,10 @@ void TestTextView::longGridPutsEveryRowOnOnePage()
         }
     }
     QVERIFY2(pages > 300, qPrintable(QString::number(pages)));
-    const QList<MNPdfWord> words = pdfWords(path);
-    QVERIFY2(!words.isEmpty(), "pdftotext (poppler-utils) reads the PDF back");
-    QHash<QString, int> seen;
-    QStringList faults;
-    for (const MNPdfWord &word : words) {
-        if (word.box.top() < 0 || word.box.bottom() > word.pageSize.height() + 0.5)
-            faults << QStringLiteral("%1 across the edge of page %2").arg(word.text).arg(word.page);
-        if (++seen[word.text] == 2)
-            faults << QStringLiteral("%1 twice, again on page %2").arg(word.text).arg(word.page);
-    }
-    for (int i = 0; i < rows; ++i) {
-        const QString row = QStringLiteral("R%1").arg(i, 5, 10, QLatin1Char('0'));
-        if (!seen.contains(row))
-            faults << row + QStringLiteral(" missing");
-    }
+    QStringList names;
+    for (int i = 0; i < rows; ++i)
+        names << QStringLiteral("R%1").arg(i, 5, 10, QLatin1Char('0'));
+    const QStringList faults = printedRowFaults(path, names);
     QVERIFY2(faults.isEmpty(),
              qPrintable(faults.mid(0, 10).join(QStringLiteral("; "))
                         + QStringLiteral(" (%1 faults)").arg(faults.size())));
@@ -966,20 +976,10 @@ void TestTextView::gridsInCellsKeepEveryRow()
         }
     }
     QVERIFY2(pages > 1, qPrintable(QString::number(pages)));
-    const QList<MNPdfWord> words = pdfWords(path);
-    QVERIFY2(!words.isEmpty(), "pdftotext (poppler-utils) reads the PDF back");
-    QHash<QString, int> seen;
-    QStringList faults;
-    for (const MNPdfWord &word : words) {
-        if (word.box.top() < 0 || word.box.bottom() > word.pageSize.height() + 0.5)
-            faults << QStringLiteral("%1 across the edge of page %2").arg(word.text).arg(word.page);
-        ++seen[word.text];
-    }
-    for (const QString &row : std::as_const(all)) {
-        const QString name = row.section(QLatin1Char(' '), 0, 0);
-        if (seen.value(name) != 1)
-            faults << QStringLiteral("%1 printed %2 times").arg(name).arg(seen.value(name));
-    }
+    QStringList names;
+    for (const QString &row : std::as_const(all))
+        names << row.section(QLatin1Char(' '), 0, 0);
+    const QStringList faults = printedRowFaults(path, names);
     QVERIFY2(faults.isEmpty(),
              qPrintable(faults.mid(0, 10).join(QStringLiteral("; "))
                         + QStringLiteral(" (%1 faults, %2 pages)").arg(faults.size()).arg(pages)));
