@@ -67,6 +67,31 @@ bool gridTextHasRightToLeft(const QString &text)
     return false;
 }
 
+// Edits of a document this draws, as one edit the layout takes in once,
+// kept out of its undo history.
+class OneEdit
+{
+public:
+    explicit OneEdit(QTextDocument &document)
+        : m_document(document), m_undo(document.isUndoRedoEnabled()), m_edit(&document)
+    {
+        m_document.setUndoRedoEnabled(false);
+        m_edit.beginEditBlock();
+    }
+    ~OneEdit()
+    {
+        m_edit.endEditBlock();
+        m_document.setUndoRedoEnabled(m_undo);
+    }
+    OneEdit(const OneEdit &) = delete;
+    OneEdit &operator=(const OneEdit &) = delete;
+
+private:
+    QTextDocument &m_document;
+    bool m_undo;
+    QTextCursor m_edit;
+};
+
 } // namespace
 
 // The resolution fonts are measured at when no device is named.
@@ -223,11 +248,8 @@ void MNGridRows::show(const MNHTMLDocument &page, QTextDocument &document)
     attach(document);
     if (page.gridCount() == 0)
         return;
-    const bool undo = document.isUndoRedoEnabled();
-    document.setUndoRedoEnabled(false);
     // One edit: the layout takes the rows in once.
-    QTextCursor edit(&document);
-    edit.beginEditBlock();
+    const OneEdit edit(document);
     QTextBlock block = document.begin();
     for (int index = 0; index < page.gridCount(); ++index) {
         const QString marker = MNHTMLDocument::gridMarker(index);
@@ -298,8 +320,6 @@ void MNGridRows::show(const MNHTMLDocument &page, QTextDocument &document)
         cursor.insertText(objects, format);
         block = cursor.block().next();
     }
-    edit.endEditBlock();
-    document.setUndoRedoEnabled(undo);
 }
 
 void MNGridRows::takeGridsOf(const MNGridRows &other)
@@ -340,10 +360,7 @@ bool MNGridRows::hasNestedGrid() const
 
 void MNGridRows::unfold(QTextDocument &document)
 {
-    const bool undo = document.isUndoRedoEnabled();
-    document.setUndoRedoEnabled(false);
-    QTextCursor edit(&document);
-    edit.beginEditBlock();
+    const OneEdit edit(document);
     // From the last grid back: the rows of one move those after it, never
     // the place of those before. Each row is a row of a table of one
     // column, as the page's own table was: a page breaks between rows, and
@@ -363,8 +380,6 @@ void MNGridRows::unfold(QTextDocument &document)
             continue;
         insertRowTable(cursor, grid, index, 0, true);
     }
-    edit.endEditBlock();
-    document.setUndoRedoEnabled(undo);
 }
 
 void MNGridRows::insertRowTable(QTextCursor &cursor, Grid &grid, int index, int headingRows,
@@ -419,11 +434,8 @@ void MNGridRows::setBand(int band)
 int MNGridRows::paginate(QTextDocument &document)
 {
     int bands = 1;
-    const bool undo = document.isUndoRedoEnabled();
-    document.setUndoRedoEnabled(false);
     // One edit: the layout takes the tables in once, not at every row.
-    QTextCursor edit(&document);
-    edit.beginEditBlock();
+    const OneEdit edit(document);
     // From the last grid back: a grid moved into a table shifts the blocks
     // of those after it, never of those before.
     for (int index = int(m_grids.size()) - 1; index >= 0; --index) {
@@ -449,8 +461,6 @@ int MNGridRows::paginate(QTextDocument &document)
         }
         bands = std::max(bands, prepareBands(grid, &document));
     }
-    edit.endEditBlock();
-    document.setUndoRedoEnabled(undo);
     return bands;
 }
 

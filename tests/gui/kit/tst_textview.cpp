@@ -227,6 +227,28 @@ void printToA4Pdf(QPrinter &printer, const QString &path)
     printer.setOutputFileName(path);
 }
 
+// The view's page into an A4 PDF at path: exported, or through the print
+// window's path at its largest scale, near the export's. The pages written.
+int printViewToPdf(MNTextView *view, const QString &path, bool exported, bool centred,
+                   int *across)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printToA4Pdf(printer, path);
+    *across = 1;
+    if (exported)
+        return view->paintPages(&printer);
+    const double scale = MNPrintPages::kMaxPercentage / 100.0;
+    int down = 0;
+    const int pages = view->pagesForScale(printer.width(), printer.height(), scale, across, &down);
+    QPainter painter(&printer);
+    for (int page = 1; page <= pages; ++page) {
+        if (page > 1)
+            printer.newPage();
+        view->render(printer.width(), printer.height(), scale, centred, 0, 0, page, &painter);
+    }
+    return pages;
+}
+
 // What is wrong with the rows of a PDF: a word across a page's edge, or a
 // row's name printed other than once.
 QStringList printedRowFaults(const QString &path, const QStringList &names)
@@ -742,25 +764,9 @@ void TestTextView::longGridPutsEveryRowOnOnePage()
     m_view->refresh();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("long.pdf"));
-    QPrinter printer(QPrinter::HighResolution);
-    printToA4Pdf(printer, path);
-    int pages = 0;
-    if (exported) {
-        pages = m_view->paintPages(&printer);
-    } else {
-        // As the print dialog does, at its largest scale, near the export's.
-        const double scale = MNPrintPages::kMaxPercentage / 100.0;
-        int across = 0;
-        int down = 0;
-        pages = m_view->pagesForScale(printer.width(), printer.height(), scale, &across, &down);
-        QCOMPARE(across, 1);
-        QPainter painter(&printer);
-        for (int page = 1; page <= pages; ++page) {
-            if (page > 1)
-                printer.newPage();
-            m_view->render(printer.width(), printer.height(), scale, true, 0, 0, page, &painter);
-        }
-    }
+    int across = 0;
+    const int pages = printViewToPdf(m_view, path, exported, true, &across);
+    QCOMPARE(across, 1);
     QVERIFY2(pages > 300, qPrintable(QString::number(pages)));
     QStringList names;
     for (int i = 0; i < rows; ++i)
@@ -959,22 +965,8 @@ void TestTextView::gridsInCellsKeepEveryRow()
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("columns.pdf"));
-    QPrinter printer(QPrinter::HighResolution);
-    printToA4Pdf(printer, path);
-    int pages = 0;
-    if (exported) {
-        pages = m_view->paintPages(&printer);
-    } else {
-        // As the print dialog does, at its largest scale.
-        const double scale = MNPrintPages::kMaxPercentage / 100.0;
-        pages = m_view->pagesForScale(printer.width(), printer.height(), scale, nullptr, nullptr);
-        QPainter painter(&printer);
-        for (int page = 1; page <= pages; ++page) {
-            if (page > 1)
-                printer.newPage();
-            m_view->render(printer.width(), printer.height(), scale, false, 0, 0, page, &painter);
-        }
-    }
+    int across = 0;
+    const int pages = printViewToPdf(m_view, path, exported, false, &across);
     QVERIFY2(pages > 1, qPrintable(QString::number(pages)));
     QStringList names;
     for (const QString &row : std::as_const(all))
