@@ -72,6 +72,11 @@
 
 namespace {
 
+// A matrix of thousands of guests is built in a moment, but under the
+// sanitizers on a machine running other tests it has taken over two
+// minutes: the waits end when it is there, well within the test's limit.
+constexpr int kLargeReportWait = 600000;
+
 // Items of a given extent; the margin is a share of the larger side, as the
 // floor plan's.
 class ExportCommandsScene : public MNTestGraphicsScene
@@ -1309,7 +1314,7 @@ void tst_ExportCommands::matrixExportsReadablePages()
     const QString lastName = QStringLiteral("L%1").arg(guests - 1, 4, 10, QLatin1Char('0'));
     QTRY_VERIFY2_WITH_TIMEOUT(report->shownText().contains(lastName),
                               qPrintable(m_shell->messages().texts().join(QLatin1Char('\n'))),
-                              120000);
+                              kLargeReportWait);
 
     const QString path = m_dir->filePath(QStringLiteral("matrix.pdf"));
     if (printed) {
@@ -1336,7 +1341,7 @@ void tst_ExportCommands::matrixExportsReadablePages()
                 6000);
         // Print waits for the report's rebuild, which a busy machine finishes late.
         QAction *print = window->findChild<QAction *>(QStringLiteral("m_filePrintAction"));
-        QTRY_VERIFY_WITH_TIMEOUT(print->isEnabled(), 120000);
+        QTRY_VERIFY_WITH_TIMEOUT(print->isEnabled(), kLargeReportWait);
         print->trigger();
         MNMainWinImpl::setPrintersInstalledTestHook(nullptr);
     } else {
@@ -1349,7 +1354,7 @@ void tst_ExportCommands::matrixExportsReadablePages()
                                           [](MNExportPDFDlgImpl *dialog) { dialog->accept(); });
         QAction *exportAction =
                 m_shell->window()->findChild<QAction *>(QStringLiteral("m_fileExportAction"));
-        QTRY_VERIFY_WITH_TIMEOUT(exportAction->isEnabled(), 120000);
+        QTRY_VERIFY_WITH_TIMEOUT(exportAction->isEnabled(), kLargeReportWait);
         exportAction->trigger();
     }
     if (!written) {
