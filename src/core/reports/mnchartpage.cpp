@@ -6,8 +6,8 @@
 #include "mnguest.h"
 #include "mnheaderfooter.h"
 #include "mnhtmldocument.h"
-#include "mnpartialgroup.h"
 #include "mnpagegrid.h"
+#include "mnpartialgroup.h"
 #include "mnpartialgroupsort.h"
 #include "mntable.h"
 

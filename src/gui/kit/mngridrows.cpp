@@ -903,20 +903,19 @@ void MNGridRows::drawObject(QPainter *painter, const QRectF &rect, QTextDocument
     drawRow(painter, *grid, row, rect.adjusted(0, -padding, 0, padding));
 }
 
-void MNGridRows::drawRow(QPainter *painter, Grid &gridRef, int row, const QRectF &rect)
+void MNGridRows::drawRow(QPainter *painter, Grid &grid, int row, const QRectF &rect)
 {
-    Grid *grid = &gridRef;
-    const MNPageGrid &cells = *grid->cells;
-    const qreal inset = grid->inset();
+    const MNPageGrid &cells = *grid.cells;
+    const qreal inset = grid.inset();
     const int border = cells.border();
     const QColor plainText = painter->pen().color();
-    const QFont font = gridFontForPainter(grid->font, painter);
-    const QFont boldFont = gridFontForPainter(grid->boldFont, painter);
+    const QFont font = gridFontForPainter(grid.font, painter);
+    const QFont boldFont = gridFontForPainter(grid.boldFont, painter);
     painter->save();
-    grid->forEachCell(row, [&](int index, const MNPageGrid::Cell &cell, int column, int end) {
-        qreal cellLeft = grid->edges.value(column);
-        qreal cellWidth = grid->edges.value(end) - cellLeft;
-        if (grid->banded && !grid->bandedCell(column, end, cellLeft, cellWidth))
+    grid.forEachCell(row, [&](int index, const MNPageGrid::Cell &cell, int column, int end) {
+        qreal cellLeft = grid.edges.value(column);
+        qreal cellWidth = grid.edges.value(end) - cellLeft;
+        if (grid.banded && !grid.bandedCell(column, end, cellLeft, cellWidth))
             return;
         const QRectF box(rect.left() + cellLeft, rect.top(), cellWidth, rect.height());
         const QColor background = cells.background(row, cell);
@@ -936,17 +935,17 @@ void MNGridRows::drawRow(QPainter *painter, Grid &gridRef, int row, const QRectF
         if (topFrame > 0)
             painter->fillRect(QRectF(box.left(), box.top(), box.width(), topFrame),
                               gridFrameColour());
-        const Words &content = words(*grid, index);
+        const Words &content = words(grid, index);
         const qreal width = box.width() - 2 * inset - leftFrame;
         const qreal left = box.left() + inset + leftFrame;
         qreal top = box.top() + inset + topFrame;
         const QString &align = MNPageGrid::alignNames().at(cell.align);
         const QColor cellText = cell.textColour.isValid() ? cell.textColour : plainText;
-        wrapWords(content, width, grid->space, grid->boldSpace, [&](int from, int to, qreal used) {
+        wrapWords(content, width, grid.space, grid.boldSpace, [&](int from, int to, qreal used) {
             if (content.bidi) {
-                drawBidiLine(painter, *grid, content, from, to, left, top, width,
+                drawBidiLine(painter, grid, content, from, to, left, top, width,
                              align, cellText);
-                top += grid->lineHeight;
+                top += grid.lineHeight;
                 return;
             }
             qreal x = left;
@@ -957,19 +956,19 @@ void MNGridRows::drawRow(QPainter *painter, Grid &gridRef, int row, const QRectF
             for (int i = from; i < to; ++i) {
                 const Words::Word &word = content.words.at(i);
                 if (i > from && word.spaceBefore)
-                    x += word.bold ? grid->boldSpace : grid->space;
+                    x += word.bold ? grid.boldSpace : grid.space;
                 QColor colour = cellText;
                 if (word.background.isValid()) {
-                    painter->fillRect(QRectF(x, top, word.width, grid->lineHeight),
+                    painter->fillRect(QRectF(x, top, word.width, grid.lineHeight),
                                       word.background);
                     colour = Qt::white;
                 }
                 painter->setPen(colour);
                 painter->setFont(word.bold ? boldFont : font);
-                painter->drawText(QPointF(x, top + grid->ascent), word.text);
+                painter->drawText(QPointF(x, top + grid.ascent), word.text);
                 x += word.width;
             }
-            top += grid->lineHeight;
+            top += grid.lineHeight;
         });
     });
     painter->restore();
@@ -1048,21 +1047,18 @@ QString MNGridRows::text(const QTextDocument &document, int from, int to) const
         const QTextBlock::iterator fragments = block.begin();
         const QTextCharFormat format =
                 fragments.atEnd() ? QTextCharFormat() : fragments.fragment().charFormat();
-        const int row = format.objectType() == kObjectType
-                ? rowAt(document, block.position(), format)
-                : -1;
-        const Grid *whole = format.objectType() == kObjectType ? m_grids.value(
-                                    format.intProperty(kGridProperty)).get()
-                                                                : nullptr;
+        const bool object = format.objectType() == kObjectType;
+        const Grid *grid = object ? m_grids.value(format.intProperty(kGridProperty)).get() : nullptr;
+        const int row = grid ? rowAt(document, block.position(), format) : -1;
         if (row >= 0) {
             if (end > start)
-                out += m_grids.at(format.intProperty(kGridProperty))->cells->rowText(row);
-        } else if (whole && whole->whole) {
+                out += grid->cells->rowText(row);
+        } else if (grid && grid->whole) {
             // A grid in a cell stands for all its rows.
-            for (int r = 0; end > start && r < whole->cells->rowCount(); ++r) {
+            for (int r = 0; end > start && r < grid->cells->rowCount(); ++r) {
                 if (r > 0)
                     out += QLatin1Char('\n');
-                out += whole->cells->rowText(r);
+                out += grid->cells->rowText(r);
             }
         } else if (end > start) {
             out += block.text().mid(start - block.position(), end - start);
